@@ -1,0 +1,55 @@
+#include "console/console_writer.h"
+
+#include <cstring>
+
+void ConsoleWriter::WriteChar(char character) {
+  if (!outputRedirected_) {
+    WriteCharToScreen(character);
+    return;
+  }
+  if (character == '\r' || character == '\n') {
+    output_.Write("\r\n", 2);
+    redirectedColumn_ = 1;
+  } else {
+    output_.Put(character);
+    ++redirectedColumn_;
+  }
+}
+
+void ConsoleWriter::WriteCharToScreen(char character) {
+  if (character == '\r' || character == '\n') {
+    ScreenLineEnd();
+    return;
+  }
+  if (page_.cursorColumn > page_.Columns()) ScreenLineEnd();
+  page_.At(page_.cursorRow, page_.cursorColumn) = Cell{static_cast<std::uint8_t>(character), screen_.textAttribute};
+  ++page_.cursorColumn;
+}
+
+void ConsoleWriter::ScreenLineEnd() {
+  page_.cursorColumn = 1;
+  const int lastWindowRow = page_.Rows() - 1;
+  if (page_.cursorRow >= lastWindowRow) {
+    page_.ScrollUp(1, lastWindowRow, screen_.textAttribute);
+    page_.cursorRow = lastWindowRow;
+  } else {
+    ++page_.cursorRow;
+  }
+}
+
+void ConsoleWriter::WriteText(const char* text, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) WriteChar(text[i]);
+}
+
+void ConsoleWriter::WriteText(const char* text) { WriteText(text, std::strlen(text)); }
+
+int ConsoleWriter::CurrentColumn() const {
+  return outputRedirected_ ? redirectedColumn_ - 1 : page_.cursorColumn - 1;
+}
+
+void ConsoleWriter::WriteMessage(const char* text) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == '\r' && p[1] == '\n') ++p;
+    WriteChar(*p);
+  }
+}

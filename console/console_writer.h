@@ -1,0 +1,43 @@
+#pragma once
+// Puts every character of the dialogue on the text page, or, when standard
+// output is redirected, into standard output with CR LF line ends.
+#include <cstddef>
+
+#include "console/output_stream.h"
+#include "console/screen_state.h"
+#include "console/text_page.h"
+
+class ConsoleWriter {
+ public:
+  ConsoleWriter(TextPage& page, const ScreenState& screen, OutputStream& output, bool outputRedirected)
+      : page_(page), screen_(screen), output_(output), outputRedirected_(outputRedirected) {}
+
+  void WriteChar(char character);
+  // Always the page, also when standard output is redirected.
+  void WriteCharToScreen(char character);
+  void WriteText(const char* text, std::size_t length);
+  void WriteText(const char* text);
+  void LineEnd() { WriteChar('\r'); }
+  // The cursor column counted from 0: W when the row is full.
+  int CurrentColumn() const;
+  // The line width W used by the fit check (80 when there is no screen).
+  int LineWidth() const { return page_.Columns(); }
+
+  // Writes the bytes of an ending's own text (an error report, the closing
+  // prompt): CR LF there is one line end, on the page and in a stream.
+  void WriteMessage(const char* text);
+
+  // The page's line end: column 1, next row or scroll of the window.
+  void ScreenLineEnd();
+
+  bool OutputRedirected() const { return outputRedirected_; }
+  TextPage& Page() { return page_; }
+  OutputStream& Output() { return output_; }
+
+ private:
+  TextPage& page_;
+  const ScreenState& screen_;
+  OutputStream& output_;
+  bool outputRedirected_;
+  int redirectedColumn_ = 1;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The program's only error handling: every error is fatal. RaiseError and
+// the other endings unwind to the program's entry (RunProgram), which
+// writes what the ending writes and restores the console.
+#include <cstdint>
+#include <source_location>
+
+#include "console/code_location.h"
+
+inline constexpr int kErrorSyntax = 2;
+inline constexpr int kErrorOutOfData = 4;
+inline constexpr int kErrorIllegalFunctionCall = 5;
+inline constexpr int kErrorOverflow = 6;
+inline constexpr int kErrorDivisionByZero = 11;
+inline constexpr int kErrorTypeMismatch = 13;
+inline constexpr int kErrorInputPastEnd = 62;
+
+// Message numbers of the ErrorMessages table.
+inline constexpr std::uint16_t kMessageErrorBase = 0x1000;
+inline constexpr std::uint16_t kMessageUnprintable = 0x10FF;
+inline constexpr std::uint16_t kMessageRedoFromStart = 0x8000;
+inline constexpr std::uint16_t kMessageHitAnyKey = 0x8007;
+inline constexpr std::uint16_t kMessageIn = 0x8008;
+inline constexpr std::uint16_t kMessageModule = 0x800B;
+inline constexpr std::uint16_t kMessageAtAddress = 0x800C;
+inline constexpr std::uint16_t kMessageBreak = 0x800D;
+
+// The text stored under a message number, or nullptr when none is.
+const char* MessageText(std::uint16_t number);
+
+// The text an error report shows for error n: its own, or "Unprintable error".
+const char* ErrorText(int errorNumber);
+
+inline constexpr char kModuleName[] = "MERU    ";
+
+// How the program is ending; carried from the raising place to the entry.
+struct ProgramEnding {
+  std::uint16_t errorNumber = 0;  // 0 normal end, 1..255 an error, 0x800D break
+  std::uint8_t exitStatus = 0;
+  CodeLocation where{};
+};
+
+[[noreturn]] void RaiseError(int errorNumber, std::source_location where = std::source_location::current());
+[[noreturn]] void EndProgram();
+[[noreturn]] void BreakProgram();

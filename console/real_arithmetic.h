@@ -1,0 +1,45 @@
+#pragma once
+// The numeric unit of the program: every variable is a single-precision
+// Real, every formula runs in the 64-bit-significand extended format and is
+// rounded to a Real only when its result is stored.
+//
+// Faults stay masked in the hardware. Instead every store (and every
+// extended operation whose result is used without a store) checks the
+// sticky flags: division by zero is error 11, an invalid operation or an
+// overflow is error 6, underflow and inexact pass silently.
+#include <cfloat>
+#include <source_location>
+
+static_assert(LDBL_MANT_DIG == 64, "Tarvolin needs the 64-bit-significand extended format");
+
+using Real = float;
+using Extended = long double;
+
+// Checks the flags raised since the last check and raises the matching
+// error; clears them either way.
+void CheckArithmeticFaults(std::source_location where = std::source_location::current());
+
+// Discards pending flags, as the unit's reset does at start-up and before
+// an error report.
+void ResetArithmetic();
+
+// Stores a formula's result into a Real: the one way values enter variables.
+inline Real StoreReal(Extended value, std::source_location where = std::source_location::current()) {
+  volatile Real stored = static_cast<Real>(value);
+  CheckArithmeticFaults(where);
+  return stored;
+}
+
+// Loads a Real exactly into a formula.
+inline Extended Load(Real value) { return static_cast<Extended>(value); }
+
+// x^n for the small whole exponents of the formulas, as the unit forms
+// them: 2 raised to n*log2|x|, negative for a negative base and odd n.
+Extended Power(Extended base, int exponent, std::source_location where = std::source_location::current());
+
+// Integer part, the largest whole number not above the value, as a Real.
+Real IntegerPart(Extended value, std::source_location where = std::source_location::current());
+
+// A Real holding a whole number as a table row or selector (round to
+// nearest even, which never changes a whole number).
+int RowNumber(Real value);

@@ -1,0 +1,64 @@
+#pragma once
+// The program-wide variables. Every routine of the dialogue, the gas table
+// and the computations passes its values through these, as the program
+// always has; they live for the whole run and all start at zero. They sit
+// here, beside the number type, because every subsystem shares them and
+// the subsystems do not depend on one another.
+#include "console/real_arithmetic.h"
+#include "console/text.h"
+
+struct GasRecord {
+  Text Name;
+  Real A0 = 0;
+  Real a = 0;
+  Real B0 = 0;
+  Real b = 0;
+  Real c = 0;  // scaled by 10000 when loaded
+  Real MolarMass = 0;
+};
+
+// Rows 1 to 10; row 0 exists and is never used.
+struct GasTable {
+  static constexpr int kRows = 10;
+  GasRecord rows[kRows + 1];
+  const GasRecord& Row(int number) const;
+  GasRecord& Row(int number);
+};
+
+struct SessionState {
+  Real CaseNumber = 0;
+  Text MenuAnswer;
+  Real Increment = 0;
+  Real RangeStart = 0;
+  Real RangeStop = 0;
+  Real RangeLimit = 0;
+  Real RangeStep = 0;
+  Real Temperature = 0;
+  Real PressureGauge = 0;
+  Real Volume = 0;
+  Real Mass = 0;
+  Real LoopIndex = 0;
+  Real GasNumber = 0;
+  Real AtmospherePsi = 0;
+  Real PressureAtm = 0;
+  Real TemperatureK = 0;
+  Real MolarVolume = 0;
+  Real TermA = 0;
+  Real TermB = 0;
+  Real Epsilon = 0;
+  Real GasConstant = 0;
+  Real Coef0 = 0;
+  Real Coef1 = 0;
+  Real Coef2 = 0;
+  Real Coef3 = 0;
+  Real Coef4 = 0;
+  Real Guess = 0;
+  Real Residual = 0;
+  Real Slope = 0;
+  Real PressurePascal = 0;
+
+  GasTable Gases;
+
+  // The row of the selected gas.
+  const GasRecord& Gas() const { return Gases.Row(RowNumber(GasNumber)); }
+};

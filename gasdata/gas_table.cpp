@@ -1,0 +1,1 @@
+// gas table: see gas_table.h
