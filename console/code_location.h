@@ -4,7 +4,6 @@
 // segment from the source file's name, the offset from its line, so the
 // same source gives the same numbers in every build.
 #include <cstdint>
-#include <source_location>
 
 struct CodeLocation {
   std::uint16_t segment = 0;
@@ -23,6 +22,8 @@ constexpr std::uint16_t FileSegment(const char* path) {
   return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
 }
 
-constexpr CodeLocation LocationOf(const std::source_location& where) {
-  return CodeLocation{FileSegment(where.file_name()), static_cast<std::uint16_t>(where.line())};
+// Raising routines take CallerLocation(__builtin_FILE(), __builtin_LINE()) as
+// a default argument: the builtins then name the calling place.
+constexpr CodeLocation CallerLocation(const char* file, unsigned line) {
+  return CodeLocation{FileSegment(file), static_cast<std::uint16_t>(line)};
 }

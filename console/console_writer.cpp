@@ -24,6 +24,10 @@ void ConsoleWriter::WriteCharToScreen(char character) {
   if (page_.cursorColumn > page_.Columns()) ScreenLineEnd();
   page_.At(page_.cursorRow, page_.cursorColumn) = Cell{static_cast<std::uint8_t>(character), screen_.textAttribute};
   ++page_.cursorColumn;
+  if (presenter_ != nullptr && ++sinceTick_ >= 256) {
+    sinceTick_ = 0;
+    presenter_->Tick();
+  }
 }
 
 void ConsoleWriter::ScreenLineEnd() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "console/output_stream.h"
+#include "console/presenter.h"
 #include "console/screen_state.h"
 #include "console/text_page.h"
 
@@ -30,6 +31,9 @@ class ConsoleWriter {
   // The page's line end: column 1, next row or scroll of the window.
   void ScreenLineEnd();
 
+  // The presenter, if any, is given the chance to show long output.
+  void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
+
   bool OutputRedirected() const { return outputRedirected_; }
   TextPage& Page() { return page_; }
   OutputStream& Output() { return output_; }
@@ -40,4 +44,6 @@ class ConsoleWriter {
   OutputStream& output_;
   bool outputRedirected_;
   int redirectedColumn_ = 1;
+  Presenter* presenter_ = nullptr;
+  unsigned sinceTick_ = 0;
 };

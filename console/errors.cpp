@@ -44,9 +44,9 @@ const char* ErrorText(int errorNumber) {
   return text != nullptr ? text : MessageText(kMessageUnprintable);
 }
 
-void RaiseError(int errorNumber, std::source_location where) {
+void RaiseError(int errorNumber, CodeLocation where) {
   ResetArithmetic();
-  throw ProgramEnding{static_cast<std::uint16_t>(errorNumber), 255, LocationOf(where)};
+  throw ProgramEnding{static_cast<std::uint16_t>(errorNumber), 255, where};
 }
 
 void EndProgram() { throw ProgramEnding{0, 0, {}}; }

@@ -3,7 +3,7 @@
 // the other endings unwind to the program's entry (RunProgram), which
 // writes what the ending writes and restores the console.
 #include <cstdint>
-#include <source_location>
+#include "console/code_location.h"
 
 #include "console/code_location.h"
 
@@ -40,6 +40,6 @@ struct ProgramEnding {
   CodeLocation where{};
 };
 
-[[noreturn]] void RaiseError(int errorNumber, std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseError(int errorNumber, CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE()));
 [[noreturn]] void EndProgram();
 [[noreturn]] void BreakProgram();

@@ -5,7 +5,7 @@
 
 #include "console/errors.h"
 
-void CheckArithmeticFaults(std::source_location where) {
+void CheckArithmeticFaults(CodeLocation where) {
   const int raised = std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
   std::feclearexcept(FE_ALL_EXCEPT);
   // A division by zero yields an infinity that later operations may turn
@@ -19,14 +19,14 @@ void ResetArithmetic() {
   std::fesetround(FE_TONEAREST);
 }
 
-Extended Power(Extended base, int exponent, std::source_location where) {
+Extended Power(Extended base, int exponent, CodeLocation where) {
   if (base == 0.0L) return 0.0L;
   const Extended magnitude = std::exp2(static_cast<Extended>(exponent) * std::log2(std::fabs(base)));
   CheckArithmeticFaults(where);
   return (base < 0.0L && (exponent % 2) != 0) ? -magnitude : magnitude;
 }
 
-Real IntegerPart(Extended value, std::source_location where) {
+Real IntegerPart(Extended value, CodeLocation where) {
   return StoreReal(std::floor(value), where);
 }
 

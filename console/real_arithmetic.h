@@ -8,7 +8,7 @@
 // sticky flags: division by zero is error 11, an invalid operation or an
 // overflow is error 6, underflow and inexact pass silently.
 #include <cfloat>
-#include <source_location>
+#include "console/code_location.h"
 
 static_assert(LDBL_MANT_DIG == 64, "Tarvolin needs the 64-bit-significand extended format");
 
@@ -17,14 +17,14 @@ using Extended = long double;
 
 // Checks the flags raised since the last check and raises the matching
 // error; clears them either way.
-void CheckArithmeticFaults(std::source_location where = std::source_location::current());
+void CheckArithmeticFaults(CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE()));
 
 // Discards pending flags, as the unit's reset does at start-up and before
 // an error report.
 void ResetArithmetic();
 
 // Stores a formula's result into a Real: the one way values enter variables.
-inline Real StoreReal(Extended value, std::source_location where = std::source_location::current()) {
+inline Real StoreReal(Extended value, CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE())) {
   volatile Real stored = static_cast<Real>(value);
   CheckArithmeticFaults(where);
   return stored;
@@ -35,10 +35,10 @@ inline Extended Load(Real value) { return static_cast<Extended>(value); }
 
 // x^n for the small whole exponents of the formulas, as the unit forms
 // them: 2 raised to n*log2|x|, negative for a negative base and odd n.
-Extended Power(Extended base, int exponent, std::source_location where = std::source_location::current());
+Extended Power(Extended base, int exponent, CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE()));
 
 // Integer part, the largest whole number not above the value, as a Real.
-Real IntegerPart(Extended value, std::source_location where = std::source_location::current());
+Real IntegerPart(Extended value, CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE()));
 
 // A Real holding a whole number as a table row or selector (round to
 // nearest even, which never changes a whole number).

@@ -1,1 +1,38 @@
-// gas table: see gas_table.h
+#include "gasdata/gas_table.h"
+
+#include "console/data_records.h"
+
+// Name, A0, a, B0, b, c (in units of 10^4), molar mass.
+const char* const kGasRecords[GasTable::kRows] = {
+    R"( "Helium",.0216,.05984,.014,0,.004,4.0026)",
+    R"( "Neon",.2125,.2196,.02060,0,.101,20.183)",
+    R"( "Argon",1.2907,.2328,.03931,0,5.99,39.948)",
+    R"( "Hydrogen",.1975,-.00506,.02096,-.04359,.0504,2.01594)",
+    R"( "Nitrogen",1.3445,.02617,.05046,-.00691,4.2,28.0134)",
+    R"( "Oxygen",1.4911,.02562,.04624,.004208,4.8,31.9988)",
+    R"( "Air",1.3012,.01931,.04611,-.001101,4.34,29)",
+    R"( "Carbon Dioxide",5.0065,.07132,.10476,.07235,66,44.00995)",
+    R"( "Ammonia",2.393,.17031,.03415,.19112,476.87,17.03061)",
+    R"( "Methane",2.2769,.01855,.05587,-.01587,12.83,16.04303)",
+};
+
+void LoadGasTable(SessionState& state) {
+  // Stored directly as the nearest Reals, not read from text.
+  state.AtmospherePsi = 14.6959f;
+  state.GasConstant = 0.08206f;
+  state.GasNumber = 10;
+
+  DataRecords records(kGasRecords, GasTable::kRows);
+  const Real bound = state.GasNumber;  // taken once, now
+  for (state.LoopIndex = 1; state.LoopIndex <= bound; state.LoopIndex = StoreReal(Load(state.LoopIndex) + 1)) {
+    GasRecord& row = state.Gases.Row(RowNumber(state.LoopIndex));
+    records.ReadDataText(row.Name);
+    records.ReadDataReal(row.A0);
+    records.ReadDataReal(row.a);
+    records.ReadDataReal(row.B0);
+    records.ReadDataReal(row.b);
+    records.ReadDataReal(row.c);
+    records.ReadDataReal(row.MolarMass);
+    row.c = StoreReal(Load(row.c) * 10000);
+  }
+}

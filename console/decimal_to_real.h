@@ -1,0 +1,24 @@
+#pragma once
+// DecimalToReal: the one conversion of decimal text to a Real, shared by
+// typed lines and the data records. The scanner hands over the kept digits
+// and the power of ten; this unit does the arithmetic.
+#include <cstdint>
+
+#include "console/real_arithmetic.h"
+
+enum class ConversionStatus { Ok, Overflow };
+
+// The most significant digits a number keeps; later ones are dropped.
+inline constexpr int kKeptDigits = 19;
+
+// digits: the kept significant digits padded with zeros to 19 digits
+// (10^18 <= digits < 10^19), or 0 for a mantissa without a non-zero digit.
+// The value is digits * 10^exponent; exponents beyond -346..314 act as
+// those bounds. A zero mantissa gives +0 whatever the sign; an underflow to
+// zero keeps the sign. The caller's floating-point flags are left as they
+// were.
+ConversionStatus DecimalToReal(std::uint64_t digits, int exponent, bool negative, Real& result);
+
+// The stored power 10^power of the conversion's table, for power = +-1..7,
+// +-8..56 in steps of 8 and +-64..320 in steps of 64; 0 for any other power.
+Extended StoredPowerOfTen(int power);

@@ -1,0 +1,20 @@
+#pragma once
+// Every value the user gives passes through here: the prompt and its "? ",
+// one edited line, the items scanned from it, and all of them stored at
+// once, or "Redo from start" and the prompt again.
+#include <initializer_list>
+
+#include "console/console.h"
+#include "console/item_scanner.h"
+#include "console/real_arithmetic.h"
+#include "console/text.h"
+
+struct InputTarget {
+  InputTarget(Real& number) : kind(ItemKind::RealItem), number(&number) {}
+  InputTarget(Text& text) : kind(ItemKind::TextItem), text(&text) {}
+  ItemKind kind;
+  Real* number = nullptr;
+  Text* text = nullptr;
+};
+
+void PromptedInput(Console& console, const char* prompt, std::initializer_list<InputTarget> targets);

@@ -1,0 +1,57 @@
+#pragma once
+// Redirected standard input as keys: one byte a key, through the same key
+// table as the keyboard. A line feed accepts the line too, so LF-only and
+// CR LF files both work: it arrives as CR unless it directly follows a CR,
+// when it is dropped.
+#include <cstddef>
+
+#include "console/key_source.h"
+
+class ByteInput {
+ public:
+  virtual ~ByteInput() = default;
+  // Fills up to capacity bytes; 0 at the end of the input.
+  virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+};
+
+// A file descriptor; reads retry on EINTR.
+class FileInput final : public ByteInput {
+ public:
+  explicit FileInput(int fd) : fd_(fd) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override;
+
+ private:
+  int fd_;
+};
+
+// Bytes held in memory, for tests and in-process runs.
+class MemoryInput final : public ByteInput {
+ public:
+  MemoryInput(const char* bytes, std::size_t count) : bytes_(bytes), count_(count) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override;
+
+ private:
+  const char* bytes_;
+  std::size_t count_;
+  std::size_t position_ = 0;
+};
+
+class RedirectedKeys final : public KeySource {
+ public:
+  explicit RedirectedKeys(ByteInput& input) : input_(input) {}
+  bool ReadKey(Key& key) override;
+  // A file always has its next byte ready (or its end).
+  bool KeyWaiting() override { return true; }
+  // Type-ahead is the keyboard's; a file keeps its bytes.
+  void DiscardTypeAhead() override {}
+
+ private:
+  bool NextByte(unsigned char& byte);
+
+  ByteInput& input_;
+  char buffer_[4096];
+  std::size_t filled_ = 0;
+  std::size_t position_ = 0;
+  bool ended_ = false;
+  bool lastWasCarriageReturn_ = false;
+};

@@ -1,0 +1,217 @@
+#include "console/terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+// Read by the signal handlers; written only while those signals are blocked.
+int g_screenFd = -1;
+int g_rawFd = -1;
+termios g_savedMode{};
+volatile sig_atomic_t g_rawActive = 0;
+char g_reset[kMaxResetLength];
+std::size_t g_resetLength = 0;
+volatile sig_atomic_t g_restored = 0;
+
+volatile sig_atomic_t g_resized = 0;
+
+// Async-signal-safe: tcsetattr and write only.
+void RestoreNow(int rawAction) {
+  if (g_restored) return;
+  g_restored = 1;
+  if (g_screenFd >= 0 && g_resetLength > 0) WriteFully(g_screenFd, g_reset, g_resetLength);
+  if (g_rawActive) {
+    while (tcsetattr(g_rawFd, rawAction, &g_savedMode) != 0 && errno == EINTR) {
+    }
+    g_rawActive = 0;
+  }
+}
+
+extern "C" void RestoreAndRaise(int signalNumber) {
+  const int savedErrno = errno;
+  RestoreNow(TCSANOW);
+  // The default action, so that the parent sees the signal as the cause.
+  // The signal stays blocked until the handler returns, then takes effect.
+  struct sigaction fallback{};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signalNumber, &fallback, nullptr);
+  raise(signalNumber);
+  errno = savedErrno;
+}
+
+extern "C" void NoteResize(int) { g_resized = 1; }
+
+// Blocks the restoring signals while their shared state changes.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signalNumber : kRestoredSignals) sigaddset(&blocked, signalNumber);
+    sigprocmask(SIG_BLOCK, &blocked, &previous_);
+  }
+  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_;
+};
+
+void InstallHandlers() {
+  struct sigaction restore{};
+  restore.sa_handler = RestoreAndRaise;
+  sigemptyset(&restore.sa_mask);
+  for (int signalNumber : kRestoredSignals) sigaddset(&restore.sa_mask, signalNumber);
+  for (int signalNumber : kRestoredSignals) {
+    struct sigaction previous{};
+    sigaction(signalNumber, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;  // as under nohup: keep it ignored
+    sigaction(signalNumber, &restore, nullptr);
+  }
+  // No SA_RESTART: a key wait returns with EINTR and redraws at once.
+  struct sigaction resize{};
+  resize.sa_handler = NoteResize;
+  sigemptyset(&resize.sa_mask);
+  sigaction(SIGWINCH, &resize, nullptr);
+}
+
+void RestoreAtExit() { RestoreTerminal(); }
+
+int EnvironmentNumber(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::atoi(value) : 0;
+}
+
+}  // namespace
+
+bool PageGeometry(int terminalRows, int terminalColumns, int& rows, int& columns) {
+  if (terminalRows < 12 || terminalColumns < 40) return false;
+  columns = terminalColumns >= 80 ? 80 : 40;
+  rows = terminalRows < 25 ? terminalRows : 25;
+  return true;
+}
+
+bool TerminalSize(int fd, int& rows, int& columns) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  rows = size.ws_row;
+  columns = size.ws_col;
+  return true;
+}
+
+TerminalStatus StartTerminal(TerminalSetup& setup) {
+  setup = TerminalSetup{};
+  setup.inputIsTerminal = isatty(STDIN_FILENO) == 1;
+  setup.outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+  if (setup.outputIsTerminal)
+    setup.screenFd = STDOUT_FILENO;
+  else if (setup.inputIsTerminal)
+    setup.screenFd = STDIN_FILENO;
+  else
+    return TerminalStatus::NoScreen;
+
+  int terminalRows = 0;
+  int terminalColumns = 0;
+  if (!TerminalSize(setup.screenFd, terminalRows, terminalColumns)) {
+    // A terminal that keeps no size (a bare serial line): the environment
+    // may say, else it is taken for the PC's 80 x 25.
+    terminalRows = EnvironmentNumber("LINES");
+    terminalColumns = EnvironmentNumber("COLUMNS");
+    if (terminalRows <= 0) terminalRows = 25;
+    if (terminalColumns <= 0) terminalColumns = 80;
+  }
+  setup.terminalRows = terminalRows;
+  setup.terminalColumns = terminalColumns;
+  if (!PageGeometry(terminalRows, terminalColumns, setup.rows, setup.columns)) {
+    setup.rows = 25;
+    setup.columns = 80;
+    return TerminalStatus::TooSmall;
+  }
+
+  {
+    SignalsBlocked blocked;
+    g_screenFd = setup.screenFd;
+    g_restored = 0;
+  }
+  InstallHandlers();
+  std::atexit(RestoreAtExit);
+  if (setup.inputIsTerminal && EnterRawMode(STDIN_FILENO)) setup.keyboardFd = STDIN_FILENO;
+  return TerminalStatus::Started;
+}
+
+bool EnterRawMode(int fd) {
+  termios saved{};
+  if (tcgetattr(fd, &saved) != 0) return false;
+  termios raw = saved;
+  // No break to SIGINT, no CR to NL, no parity check, no stripping of the
+  // eighth bit, no XON/XOFF: Ctrl-S and Ctrl-Q arrive as keys.
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+  // Eight data bits, no parity.
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  // No echo, no line editing, no Ctrl-V, no signals from keys: Ctrl-C is
+  // character 3 and acts only when the line editor reads it.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  // A read returns as soon as one byte is there.
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  SignalsBlocked blocked;
+  int result;
+  while ((result = tcsetattr(fd, TCSADRAIN, &raw)) != 0 && errno == EINTR) {
+  }
+  if (result != 0) return false;
+  g_rawFd = fd;
+  g_savedMode = saved;
+  g_rawActive = 1;
+  g_restored = 0;
+  return true;
+}
+
+void SetTerminalResetString(const char* bytes, std::size_t count) {
+  SignalsBlocked blocked;
+  if (count > kMaxResetLength) count = kMaxResetLength;
+  std::memcpy(g_reset, bytes, count);
+  g_resetLength = count;
+}
+
+void RestoreTerminal() {
+  SignalsBlocked blocked;
+  // Drain: the reset string and the last page must reach the screen before
+  // the line discipline comes back.
+  RestoreNow(TCSADRAIN);
+}
+
+bool TakeTerminalResized() {
+  if (!g_resized) return false;
+  g_resized = 0;
+  return true;
+}
+
+ssize_t ReadRetrying(int fd, void* buffer, std::size_t count) {
+  ssize_t result;
+  while ((result = ::read(fd, buffer, count)) < 0 && errno == EINTR) {
+  }
+  return result;
+}
+
+bool WriteFully(int fd, const void* bytes, std::size_t count) {
+  const char* next = static_cast<const char*>(bytes);
+  while (count > 0) {
+    const ssize_t written = ::write(fd, next, count);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    next += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}

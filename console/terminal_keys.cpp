@@ -1,0 +1,147 @@
+#include "console/terminal_keys.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <termios.h>
+
+#include "console/terminal.h"
+#include "console/terminal_terminfo.h"
+
+namespace {
+
+struct TerminfoKey {
+  const char* capability;
+  Key key;
+};
+
+constexpr Key Extended(std::uint8_t scanCode) { return Key{0, scanCode}; }
+
+constexpr TerminfoKey kTerminfoKeys[] = {
+    {"kcub1", Extended(scan::kLeft)},      {"kcuf1", Extended(scan::kRight)},
+    {"kcuu1", Extended(scan::kUp)},        {"kcud1", Extended(scan::kDown)},
+    {"khome", Extended(scan::kHome)},      {"kend", Extended(scan::kEnd)},
+    {"kich1", Extended(scan::kIns)},       {"kdch1", Extended(scan::kDel)},
+    {"kLFT5", Extended(scan::kCtrlLeft)},  {"kRIT5", Extended(scan::kCtrlRight)},
+    {"kHOM5", Extended(scan::kCtrlHome)},  {"kEND5", Extended(scan::kCtrlEnd)},
+    {"kNXT5", Extended(scan::kCtrlPgDn)},  {"kf1", Extended(scan::kF1)},
+    {"kf2", Extended(scan::kF1 + 1)},      {"kf3", Extended(scan::kF1 + 2)},
+    {"kf4", Extended(scan::kF1 + 3)},      {"kf5", Extended(scan::kF1 + 4)},
+    {"kf6", Extended(scan::kF1 + 5)},      {"kf7", Extended(scan::kF1 + 6)},
+    {"kf8", Extended(scan::kF1 + 7)},      {"kf9", Extended(scan::kF1 + 8)},
+    {"kf10", Extended(scan::kF10)},        {"kf11", Extended(scan::kF11)},
+    {"kf12", Extended(scan::kF12)},
+};
+
+std::uint8_t InvertCase(std::uint8_t character) {
+  if (character >= 'a' && character <= 'z') return static_cast<std::uint8_t>(character - 'a' + 'A');
+  if (character >= 'A' && character <= 'Z') return static_cast<std::uint8_t>(character - 'A' + 'a');
+  return character;
+}
+
+}  // namespace
+
+bool AddTerminfoKeys(KeyDecoder& decoder, const char* name, int fd) {
+  if (!LoadTerminfo(name, fd)) return false;
+  for (const TerminfoKey& entry : kTerminfoKeys) {
+    const char* bytes = TerminfoString(entry.capability);
+    if (bytes != nullptr) decoder.AddSequence(bytes, entry.key);
+  }
+  UnloadTerminfo();
+  return true;
+}
+
+TerminalKeys::TerminalKeys(int fd, Presenter* presenter, const char* terminalName, bool utf8)
+    : fd_(fd), presenter_(presenter), decoder_(utf8) {
+  AddTerminfoKeys(decoder_, terminalName, fd);
+}
+
+TerminalKeys::TerminalKeys(int fd, Presenter* presenter, const KeyDecoder& decoder)
+    : fd_(fd), presenter_(presenter), decoder_(decoder) {}
+
+void TerminalKeys::Push(Key key) {
+  if (capsLock_ && key.scanCode == 0) key.character = InvertCase(key.character);
+  ring_[(head_ + count_) % kRingSize] = key;
+  ++count_;
+}
+
+Key TerminalKeys::Pop() {
+  const Key key = ring_[head_];
+  head_ = (head_ + 1) % kRingSize;
+  --count_;
+  return key;
+}
+
+void TerminalKeys::DecodeBuffered() {
+  Key keys[KeyDecoder::kMaxKeysPerFeed];
+  while (bytesStart_ < bytesEnd_ && Free() >= KeyDecoder::kMaxKeysPerFeed) {
+    const int produced = decoder_.Feed(bytes_[bytesStart_++], keys);
+    for (int index = 0; index < produced; ++index) Push(keys[index]);
+  }
+}
+
+bool TerminalKeys::Fill(int timeoutMilliseconds) {
+  if (ended_) return false;
+  pollfd waiting{fd_, POLLIN, 0};
+  const int ready = poll(&waiting, 1, timeoutMilliseconds);
+  if (ready < 0) return true;  // EINTR (a resize, say): the caller looks again
+  if (ready == 0) {
+    // Only the lone-Esc wait settles a held sequence; a mere look does not.
+    if (timeoutMilliseconds == kLoneEscMilliseconds && decoder_.Holding()) {
+      Key keys[KeyDecoder::kMaxKeysPerFeed];
+      const int produced = decoder_.Expire(keys);
+      for (int index = 0; index < produced; ++index) Push(keys[index]);
+    }
+    return true;
+  }
+  bytesStart_ = 0;
+  const ssize_t got = ReadRetrying(fd_, bytes_, sizeof bytes_);
+  if (got <= 0) {
+    // End of input, or the terminal is gone (EIO after a hang-up).
+    bytesEnd_ = 0;
+    ended_ = true;
+    Key keys[KeyDecoder::kMaxKeysPerFeed];
+    const int produced = decoder_.Expire(keys);
+    for (int index = 0; index < produced; ++index) Push(keys[index]);
+    return count_ > 0;
+  }
+  bytesEnd_ = static_cast<int>(got);
+  DecodeBuffered();
+  return true;
+}
+
+bool TerminalKeys::ReadKey(Key& key) {
+  DecodeBuffered();
+  while (count_ == 0) {
+    if (ended_) return false;
+    if (bytesStart_ < bytesEnd_) {
+      DecodeBuffered();
+      continue;
+    }
+    if (presenter_ != nullptr) presenter_->Present();
+    const int timeout = decoder_.Holding() ? kLoneEscMilliseconds : -1;
+    if (!Fill(timeout) && count_ == 0) return false;
+  }
+  key = Pop();
+  return true;
+}
+
+bool TerminalKeys::KeyWaiting() {
+  DecodeBuffered();
+  if (count_ == 0 && bytesStart_ == bytesEnd_ && !ended_) Fill(0);
+  return count_ > 0;
+}
+
+void TerminalKeys::DiscardTypeAhead() {
+  head_ = 0;
+  count_ = 0;
+  bytesStart_ = bytesEnd_ = 0;
+  decoder_.Reset();
+  tcflush(fd_, TCIFLUSH);
+  // What a pipe (or a terminal tcflush missed) still holds; bounded, in case
+  // a writer keeps on.
+  for (int round = 0; round < 64 && !ended_; ++round) {
+    pollfd waiting{fd_, POLLIN, 0};
+    if (poll(&waiting, 1, 0) <= 0) break;
+    if (ReadRetrying(fd_, bytes_, sizeof bytes_) <= 0) ended_ = true;
+  }
+}

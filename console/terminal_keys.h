@@ -1,0 +1,62 @@
+#pragma once
+// The keyboard: keys typed at the terminal, read from its descriptor in
+// raw mode and decoded into PC keys. Letters arrive with their case
+// inverted, as with the Caps Lock the program switches on.
+#include <cstdint>
+
+#include "console/key_decoder.h"
+#include "console/key_source.h"
+#include "console/presenter.h"
+
+// Adds the key strings of the terminfo entry name (nullptr: $TERM) to the
+// decoder: kcub1 kcuf1 kcuu1 kcud1 khome kend kich1 kdch1 kLFT5 kRIT5
+// kHOM5 kEND5 kNXT5 kf1..kf12. False when there is no such entry.
+bool AddTerminfoKeys(KeyDecoder& decoder, const char* name, int fd);
+
+class TerminalKeys final : public KeySource {
+ public:
+  // How long a lone ESC waits for the rest of a sequence.
+  static constexpr int kLoneEscMilliseconds = 25;
+
+  // Reads fd; presenter (may be null) is brought up to date before every
+  // wait for a key. Loads the terminfo keys for terminalName.
+  TerminalKeys(int fd, Presenter* presenter, const char* terminalName = nullptr, bool utf8 = true);
+  // With a decoder given whole (tests).
+  TerminalKeys(int fd, Presenter* presenter, const KeyDecoder& decoder);
+
+  bool ReadKey(Key& key) override;
+  bool KeyWaiting() override;
+  void DiscardTypeAhead() override;
+
+  // The presenter may come to exist after the key source.
+  void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
+
+  // Caps Lock: on from the start, as the program sets it.
+  void SetCapsLock(bool on) { capsLock_ = on; }
+
+ private:
+  static constexpr int kRingSize = 64;
+  static constexpr int kBytesSize = 64;
+
+  // Decodes bytes already read while the ring has room.
+  void DecodeBuffered();
+  // Reads what is there (timeout as poll's); false at the end of input.
+  bool Fill(int timeoutMilliseconds);
+  void Push(Key key);
+  Key Pop();
+  int Free() const { return kRingSize - count_; }
+
+  int fd_;
+  Presenter* presenter_;
+  KeyDecoder decoder_;
+  bool capsLock_ = true;
+  bool ended_ = false;
+
+  Key ring_[kRingSize];
+  int head_ = 0;
+  int count_ = 0;
+
+  std::uint8_t bytes_[kBytesSize];
+  int bytesStart_ = 0;
+  int bytesEnd_ = 0;
+};

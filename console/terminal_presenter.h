@@ -1,0 +1,144 @@
+#pragma once
+// Shows the text page on a terminal. What it emits, all through terminfo
+// and with padding dropped:
+//   cup          cursor to a cell before writing it, and to the page's
+//                cursor when that is shown
+//   sgr0, setaf, setab, bold, blink
+//                a cell's attribute: sgr0, then bold when the foreground is
+//                bright and the terminal has fewer than 16 colours (else
+//                setaf 8..15), blink for attribute bit 7, setaf and setab
+//   clear        before the first drawing and after a resize (with sgr0)
+//   csr, ind     a scroll of the text window: the window's rows as the
+//                scroll region, ind on its last row, then the region back
+//                to the whole terminal
+//   civis        the cursor hidden while output is written
+//   cnorm, Ss 4  the underline (overwrite) cursor; cnorm alone without Ss
+//   cnorm, Ss 2  the block (insert) cursor; cvvis (or cnorm) without Ss
+//   bel          each bell rung on the page
+//   Se           with sgr0 and cnorm, the reset written at the end
+// When the entry is missing or has no cup, the same capabilities come from
+// a built-in ANSI set: CSI row;col H, CSI 0 m, CSI 3n m, CSI 4n m, CSI 1 m,
+// CSI 5 m, CSI H CSI 2 J, CSI top;bottom r, LF, CSI ?25l, CSI ?25h, BEL.
+// Never the alternate screen (smcup/rmcup): what the program leaves on the
+// screen stays there after it ends.
+//
+// Characters are the PC's (code page 437), written as UTF-8, or as Latin-1
+// where that has them ('?' otherwise) when the locale is not UTF-8.
+#include <cstddef>
+#include <cstdint>
+
+#include "console/output_stream.h"
+#include "console/presenter.h"
+#include "console/text_page.h"
+
+struct TerminalTarget {
+  // The terminal: its entry is read with setupterm on it, its size asked
+  // after a resize, and the output written to it. -1 for none (tests).
+  int fd = -1;
+  // The terminfo entry; nullptr: $TERM.
+  const char* name = nullptr;
+  // Where the bytes go instead of fd (tests). With a sink the reset string
+  // is not handed to the terminal's signal handlers.
+  OutputStream* sink = nullptr;
+  bool utf8 = true;
+  // The terminal's size; 0: ask fd, and failing that the page's size.
+  int rows = 0;
+  int columns = 0;
+};
+
+class TerminalPresenter final : public Presenter {
+ public:
+  // Nanoseconds from any fixed start.
+  using Clock = std::int64_t (*)();
+
+  TerminalPresenter(const TextPage& page, const TerminalTarget& target);
+  ~TerminalPresenter() override = default;
+  TerminalPresenter(const TerminalPresenter&) = delete;
+  TerminalPresenter& operator=(const TerminalPresenter&) = delete;
+
+  // Writes what changed: cells, the cursor's shape and place, new bells.
+  // Nothing at all when nothing changed. After a SIGWINCH it first takes
+  // the new size and redraws all of the page that fits.
+  void Present() override;
+  // Presents when 1/30 s has passed since the last present.
+  void Tick() override;
+  // The last present, the cursor put at the page's cursor, then the reset
+  // bytes. The screen content stays. Call before RestoreTerminal.
+  void Restore();
+
+  // The terminal now has this size: redraw everything that fits.
+  void Resize(int rows, int columns);
+
+  // sgr0, cnorm and Se: the attributes and the cursor's visibility and
+  // shape as they were before the program.
+  const char* ResetBytes() const { return reset_; }
+  std::size_t ResetLength() const { return resetLength_; }
+
+  // Whether the terminal's own entry is used (false: the built-in ANSI set).
+  bool UsesTerminfo() const { return fromTerminfo_; }
+
+  void SetClock(Clock clock) { clock_ = clock; }
+
+ private:
+  static constexpr std::size_t kCapabilitySize = 96;
+  static constexpr std::size_t kColourSize = 24;
+  static constexpr std::size_t kBufferSize = 16384;
+  static constexpr int kMaxBellsAtOnce = 8;
+
+  struct Capability {
+    char text[kCapabilitySize] = {};
+    std::size_t length = 0;
+    bool Present() const { return length > 0; }
+  };
+
+  void LoadCapabilities(const TerminalTarget& target);
+  void LoadBuiltIn();
+  void Prepare(Capability& capability, const char* source);
+  void PrepareColours(const char* setaf, const char* setab, int colours);
+
+  void Append(const char* bytes, std::size_t count);
+  void Append(const Capability& capability) { Append(capability.text, capability.length); }
+  void FlushOutput();
+  void MoveTo(int row, int column);
+  void SetAttribute(std::uint8_t attribute);
+  void WriteGlyph(std::uint8_t character);
+  void ScrollWindowIfMoved();
+  void DrawCells();
+  void ShowCursor();
+  void RingBells();
+  void PresentNow();
+
+  const TextPage& page_;
+  int fd_;
+  OutputStream* sink_;
+  bool utf8_;
+  bool fromTerminfo_ = false;
+  int terminalRows_;
+  int terminalColumns_;
+
+  Capability cup_, sgr0_, bold_, blink_, civis_, cnorm_, cvvis_, cursorUnderline_, cursorBlock_, se_, bel_,
+      clear_, csr_, ind_;
+  bool colour_ = false;
+  bool brightColours_ = false;
+  bool lastCellScrolls_ = false;  // auto margins without the newline glitch
+  char foreground_[16][kColourSize] = {};
+  char background_[8][kColourSize] = {};
+  char reset_[3 * kCapabilitySize] = {};
+  std::size_t resetLength_ = 0;
+
+  // What the terminal shows. A row not known is drawn whole.
+  Cell shown_[TextPage::kMaxRows][TextPage::kMaxColumns];
+  bool rowKnown_[TextPage::kMaxRows] = {};
+  bool cleared_ = false;
+  int attribute_ = -1;     // the terminal's attribute; -1 unknown
+  int cursorRow_ = 0;      // where the terminal's cursor is; 0 unknown
+  int cursorColumn_ = 0;
+  int shape_ = -1;         // the cursor shape shown; -1 unknown
+  std::uint32_t bellsRung_ = 0;
+
+  Clock clock_;
+  std::int64_t lastPresent_ = 0;
+
+  char buffer_[kBufferSize];
+  std::size_t used_ = 0;
+};

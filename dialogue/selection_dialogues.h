@@ -1,0 +1,10 @@
+#pragma once
+// The gas, case and temperature dialogues.
+#include "console/console.h"
+#include "console/session_state.h"
+
+// Prints the gas list, then asks until GasNumber is a whole number 1..10.
+void SelectGas(SessionState& state, Console& console);
+// Prints the case list and asks, both again until CaseNumber is 1..3.
+void SelectCase(SessionState& state, Console& console);
+void EnterTemperature(SessionState& state, Console& console);

@@ -1,0 +1,68 @@
+#include "eos/calculation_cases.h"
+
+#include "console/prompted_input.h"
+#include "eos/molar_volume_solver.h"
+
+void GaugeToAbsolute(SessionState& s) {
+  s.PressureAtm = StoreReal((Load(s.PressureGauge) + Load(s.AtmospherePsi)) / Load(s.AtmospherePsi));
+}
+
+void FahrenheitToKelvin(SessionState& s) {
+  // Subtract, times 5, divide by 9, add: the order sets the rounding. The
+  // offset is 273.16, as the program has always had it.
+  s.TemperatureK = StoreReal(((Load(s.Temperature) - 32) * 5) / 9 + Load(273.16f));
+}
+
+void AbsoluteToGauge(SessionState& s) {
+  s.PressureGauge = StoreReal((Load(s.PressureAtm) - 1) * Load(s.AtmospherePsi));
+}
+
+bool ComputeCase1(SessionState& s, Console& console) {
+  GaugeToAbsolute(s);
+  FahrenheitToKelvin(s);
+  if (!SolveMolarVolume(s, console)) return false;
+  s.Mass = StoreReal((Load(s.Gas().MolarMass) * Load(s.Volume)) / Load(s.MolarVolume));
+  return true;
+}
+
+bool ComputeCase2(SessionState& s, Console&) {
+  const GasRecord& gas = s.Gas();
+  FahrenheitToKelvin(s);
+  s.MolarVolume = StoreReal((Load(gas.MolarMass) * Load(s.Volume)) / Load(s.Mass));
+  const Extended v = Load(s.MolarVolume);
+  const Extended T = Load(s.TemperatureK);
+  s.TermA = StoreReal(Load(gas.A0) * (1 - Load(gas.a) / v));
+  s.TermB = StoreReal(Load(gas.B0) * (1 - Load(gas.b) / v));
+  s.Epsilon = StoreReal(Load(gas.c) / (Power(T, 3) * v));
+  // P = (R T (1 - eps)(v + B) - A) / v^2, the numerator in this order and
+  // v^2 formed last.
+  const Extended numerator = (((1 - Load(s.Epsilon)) * (v + Load(s.TermB))) * Load(s.GasConstant)) * T - Load(s.TermA);
+  s.PressureAtm = StoreReal(numerator / Power(v, 2));
+  AbsoluteToGauge(s);
+  return true;
+}
+
+bool ComputeCase3(SessionState& s, Console& console) {
+  GaugeToAbsolute(s);
+  FahrenheitToKelvin(s);
+  if (!SolveMolarVolume(s, console)) return false;
+  // Here the division comes first.
+  s.Volume = StoreReal((Load(s.MolarVolume) / Load(s.Gas().MolarMass)) * Load(s.Mass));
+  return true;
+}
+
+bool RunCase1(SessionState& s, Console& console) {
+  PromptedInput(console, "Volume (liters), Pressure (psig)", {s.Volume, s.PressureGauge});
+  return ComputeCase1(s, console);
+}
+
+bool RunCase2(SessionState& s, Console& console) {
+  PromptedInput(console, "Volume (liters), Mass (grams)", {s.Volume, s.Mass});
+  return ComputeCase2(s, console);
+}
+
+bool RunCase3(SessionState& s, Console& console) {
+  // The prompt says psi; the value is a gauge pressure as in case 1.
+  PromptedInput(console, "Pressure (psi), Mass (grams)", {s.PressureGauge, s.Mass});
+  return ComputeCase3(s, console);
+}

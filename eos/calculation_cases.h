@@ -1,0 +1,24 @@
+#pragma once
+// The three calculation cases. Each has an entry that asks for its two
+// given values and one that only computes from the current values; the
+// range table uses the second.
+//
+// All return false when the solver gave up on the state (the command is
+// then abandoned), true otherwise.
+#include "console/console.h"
+#include "console/session_state.h"
+
+// Volume and PressureGauge give Mass.
+[[nodiscard]] bool RunCase1(SessionState& state, Console& console);
+[[nodiscard]] bool ComputeCase1(SessionState& state, Console& console);
+// Volume and Mass give PressureGauge (no solver).
+[[nodiscard]] bool RunCase2(SessionState& state, Console& console);
+[[nodiscard]] bool ComputeCase2(SessionState& state, Console& console);
+// PressureGauge and Mass give Volume.
+[[nodiscard]] bool RunCase3(SessionState& state, Console& console);
+[[nodiscard]] bool ComputeCase3(SessionState& state, Console& console);
+
+// The unit conversions, each one formula.
+void GaugeToAbsolute(SessionState& state);
+void FahrenheitToKelvin(SessionState& state);
+void AbsoluteToGauge(SessionState& state);

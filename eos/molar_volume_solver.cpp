@@ -1,0 +1,50 @@
+#include "eos/molar_volume_solver.h"
+
+#include <cmath>
+
+bool SolveMolarVolume(SessionState& s, Console& console) {
+  const GasRecord& gas = s.Gas();
+  const Extended T = Load(s.TemperatureK);
+  const Extended P = Load(s.PressureAtm);
+  const Extended R = Load(s.GasConstant);
+  const Extended A0 = Load(gas.A0), a = Load(gas.a), B0 = Load(gas.B0), b = Load(gas.b), c = Load(gas.c);
+
+  // Step 1: the coefficients of
+  //   f(v) = -P v^4 + R T v^3 + (B0 R T - R c/T^2 - A0) v^2
+  //          + (-R T B0 b - R c B0/T^2 + A0 a) v + R c B0 b/T^2,
+  // each one formula in the order the program has always used.
+  s.Coef0 = StoreReal((((c * b) * B0) / Power(T, 2)) * R);
+  s.Coef1 = StoreReal(((((-R) * b) * B0) * T - ((c * B0) / Power(T, 2)) * R) + (a * A0));
+  s.Coef2 = StoreReal((((B0 * R) * T) - ((c / Power(T, 2)) * R)) - A0);
+  s.Coef3 = StoreReal(R * T);
+  s.Coef4 = StoreReal(-P);
+
+  // Step 2: start from the ideal-gas molar volume.
+  s.Guess = StoreReal((R * T) / P);
+
+  // Step 3: Newton's method. The powers of Guess are formed afresh for
+  // each term.
+  for (int iteration = 1;; ++iteration) {
+    const Extended G = Load(s.Guess);
+    s.Residual = StoreReal((((Power(G, 4) * Load(s.Coef4)) + (Power(G, 3) * Load(s.Coef3))) +
+                            (Power(G, 2) * Load(s.Coef2))) + (Load(s.Coef1) * G) + Load(s.Coef0));
+    s.Slope = StoreReal((((Power(G, 3) * Load(s.Coef4)) * 4) + ((Power(G, 2) * Load(s.Coef3)) * 3)) +
+                        ((Load(s.Coef2) * G) * 2) + Load(s.Coef1));
+    s.MolarVolume = StoreReal(G - (Load(s.Residual) / Load(s.Slope)));
+
+    // The line shows the difference rounded to a Real; the test below
+    // uses it unrounded.
+    if (s.Increment <= 0) {
+      console.printer.PrintString("Difference by Newton method =", ItemEnd::Continue);
+      console.printer.PrintNumber(StoreReal(std::fabs(Load(s.MolarVolume) - Load(s.Guess))), ItemEnd::EndLine);
+    }
+    const Extended difference = std::fabs(Load(s.MolarVolume) - Load(s.Guess));
+    CheckArithmeticFaults();
+    if (!(difference > Load(1e-6f))) return true;
+    s.Guess = s.MolarVolume;
+    if (iteration == kNewtonIterationBound) {
+      console.printer.PrintString("Newton method did not converge", ItemEnd::EndLine);
+      return false;
+    }
+  }
+}

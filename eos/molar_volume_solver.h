@@ -1,0 +1,13 @@
+#pragma once
+// Finds the molar volume at PressureAtm and TemperatureK for the selected
+// gas: the equation of state multiplied out into a quartic in v, solved by
+// Newton's method from the ideal-gas volume.
+#include "console/console.h"
+#include "console/session_state.h"
+
+inline constexpr int kNewtonIterationBound = 100;
+
+// Leaves the root in MolarVolume and returns true; returns false after
+// printing "Newton method did not converge" when the bound is reached.
+// While Increment is not positive each iteration prints its difference.
+[[nodiscard]] bool SolveMolarVolume(SessionState& state, Console& console);

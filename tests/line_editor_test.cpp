@@ -1,0 +1,246 @@
+#include "console/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/errors.h"
+#include "tests/console_fixture.h"
+
+namespace {
+
+// A key script: characters, control codes and extended keys in order.
+struct Keys {
+  std::vector<Key> keys;
+  Keys& T(const std::string& text) {
+    for (unsigned char c : text) keys.push_back(Key{c, 0});
+    return *this;
+  }
+  Keys& C(std::uint8_t control) {
+    keys.push_back(Key{control, 0});
+    return *this;
+  }
+  Keys& X(std::uint8_t scanCode) {
+    keys.push_back(Key{0, scanCode});
+    return *this;
+  }
+};
+
+struct EditCase {
+  const char* name;
+  Keys keys;
+  std::string line;
+  unsigned bells;
+  bool typeAhead;
+};
+
+std::string ReadLine(PageConsole& pc, const std::vector<Key>& keys, bool typeAhead) {
+  pc.keys.keys = keys;
+  pc.keys.next = 0;
+  pc.keys.keys.push_back(Key{13, 0});
+  pc.keys.typeAhead = typeAhead;
+  std::size_t length = 0;
+  const char* line = pc.console.editor.ReadInputLine(length);
+  EXPECT_EQ(line[length], '\0');
+  return std::string(line, length);
+}
+
+TEST(LineEditorKeys, TableOfEdits) {
+  const std::string x255(255, 'x');
+  const std::vector<EditCase> cases = {
+      {"overwrite from the start", Keys().T("12").X(scan::kHome).T("3"), "32", 0, false},
+      {"Ins then typing inserts", Keys().T("12").X(scan::kHome).X(scan::kIns).T("3"), "312", 0, false},
+      {"Left ends insert mode", Keys().T("12").X(scan::kHome).X(scan::kIns).T("3").X(scan::kLeft).T("9"), "912", 0, false},
+      {"Ctrl-R toggles insert", Keys().T("ab").C(11).C(18).T("x").C(18).T("y"), "xyb", 0, false},
+      {"Backspace at the start removes the first", Keys().T("abc").X(scan::kHome).C(8), "bc", 0, false},
+      {"Backspace on an empty line", Keys().C(8), "", 0, false},
+      {"Backspace inside", Keys().T("abc").X(scan::kLeft).C(8), "ac", 0, false},
+      {"Del under the cursor", Keys().T("abc").X(scan::kHome).X(scan::kDel), "bc", 0, false},
+      {"Del at the end does nothing", Keys().T("abc").X(scan::kDel), "abc", 0, false},
+      {"Right at the end enters a blank", Keys().T("5").X(scan::kRight), "5 ", 0, false},
+      {"Ctrl-backslash is Right", Keys().T("5").C(28).T("6"), "5 6", 0, false},
+      {"Ctrl-] is Left", Keys().T("56").C(29).T("7"), "57", 0, false},
+      {"Tab on an empty line", Keys().C(9), "        ", 0, false},
+      {"Tab at position 3", Keys().T("abc").C(9).T("d"), "abc     d", 0, false},
+      {"Tab counts from the line start", Keys().T("0123456789").C(9).T("|"), "0123456789      |", 0, false},
+      {"Home End", Keys().T("ab").X(scan::kHome).X(scan::kEnd).T("c"), "abc", 0, false},
+      {"Ctrl-K Ctrl-N", Keys().T("ab").C(11).T("x").C(14).T("y"), "xby", 0, false},
+      {"word left", Keys().T("ab cd").X(scan::kCtrlLeft).T("X"), "ab Xd", 0, false},
+      {"word left over separators", Keys().T("ab, ").C(2).T("X"), "Xb, ", 0, false},
+      {"word right", Keys().T("ab cd").C(11).X(scan::kCtrlRight).T("X"), "ab Xd", 0, false},
+      {"word right to the end", Keys().T("ab").C(11).C(6).T("X"), "abX", 0, false},
+      {"erase to end", Keys().T("abcd").X(scan::kLeft).X(scan::kLeft).X(scan::kCtrlEnd), "ab", 0, false},
+      {"Ctrl-E erases to end", Keys().T("abcd").C(11).C(5).T("z"), "z", 0, false},
+      {"Esc erases the line", Keys().T("abcd").C(27).T("z"), "z", 0, false},
+      {"Ctrl-U erases the line", Keys().T("abcd").C(21), "", 0, false},
+      {"beeping keys change nothing",
+       Keys().T("a").X(scan::kUp).X(scan::kDown).C(7).C(12).C(30).C(31).X(scan::kCtrlHome).X(scan::kCtrlPgDn)
+           .X(0x10),
+       "a", 9, false},
+      {"silent keys", Keys().T("a").X(scan::kF1).X(scan::kF10).X(scan::kF11).X(scan::kF12).C(10).T("b"), "ab", 0, false},
+      {"Ctrl-J ends insert mode", Keys().T("ab").C(11).C(18).C(10).T("x"), "xb", 0, false},
+      {"control characters entered", Keys().C(1).C(4).C(15).C(16).C(17).C(19).C(22).C(26), "\x01\x04\x0F\x10\x11\x13\x16\x1A", 0, false},
+      {"characters 127 and 255 entered", Keys().C(127).C(255), "\x7F\xFF", 0, false},
+      {"the 256th character beeps", Keys().T(x255).T("y"), x255, 1, false},
+      {"Right at 255 beeps", Keys().T(x255).X(scan::kRight), x255, 1, false},
+      {"a typed-ahead batch past 255 is dropped whole", Keys().T(std::string(260, 'x')), std::string(244, 'x'), 1, true},
+      {"typed-ahead batch goes in before the mode changes",
+       Keys().T("abc").C(11).C(18).T("12").X(scan::kLeft).T("9"), "19abc", 0, true},
+  };
+  for (const EditCase& c : cases) {
+    PageConsole pc;
+    const std::string line = ReadLine(pc, c.keys.keys, c.typeAhead);
+    EXPECT_EQ(line, c.line) << c.name;
+    EXPECT_EQ(pc.console.page.bellCount, c.bells) << c.name;
+  }
+}
+
+TEST(LineEditorScreen, EchoStartsAtThePromptAndEnterLeavesCursorInPlace) {
+  PageConsole pc;
+  pc.console.writer.WriteText("Prompt? ");
+  EXPECT_EQ(ReadLine(pc, Keys().T("12345").X(scan::kHome).X(scan::kRight).keys, false), "12345");
+  EXPECT_EQ(pc.Row(1), "Prompt? 12345");
+  // Output goes on from where the cursor stood when Enter was pressed.
+  EXPECT_EQ(pc.console.page.cursorRow, 1);
+  EXPECT_EQ(pc.console.page.cursorColumn, 10);
+  EXPECT_EQ(pc.console.page.cursorShape, CursorShape::Hidden);
+}
+
+TEST(LineEditorScreen, DeletingRedrawsTheTailAndBlanksTheOldEnd) {
+  PageConsole pc;
+  ReadLine(pc, Keys().T("abcdef").X(scan::kHome).X(scan::kDel).X(scan::kDel).keys, false);
+  EXPECT_EQ(pc.Row(1), "cdef");
+}
+
+TEST(LineEditorScreen, EscOnAWrappedLineBlanksBothRows) {
+  PageConsole pc;
+  pc.console.writer.WriteText("? ");
+  ReadLine(pc, Keys().T(std::string(100, 'w')).C(27).keys, false);
+  EXPECT_EQ(pc.Row(1), "?");
+  EXPECT_EQ(pc.Row(2), "");
+  EXPECT_EQ(pc.console.page.cursorRow, 1);
+  EXPECT_EQ(pc.console.page.cursorColumn, 3);
+}
+
+TEST(LineEditorScreen, EditingAcrossTheRowsOfAWrappedLine) {
+  PageConsole pc;
+  // 85 characters: the cursor moves back over the row boundary.
+  std::vector<Key> keys = Keys().T(std::string(85, 'a')).keys;
+  for (int i = 0; i < 10; ++i) keys.push_back(Key{0, scan::kLeft});
+  keys.push_back(Key{'B', 0});
+  const std::string line = ReadLine(pc, keys, false);
+  EXPECT_EQ(line, std::string(75, 'a') + "B" + std::string(9, 'a'));
+  EXPECT_EQ(pc.Row(1), std::string(75, 'a') + "B" + std::string(4, 'a'));
+  EXPECT_EQ(pc.Row(2), std::string(5, 'a'));
+  EXPECT_EQ(pc.console.page.cursorRow, 1);
+  EXPECT_EQ(pc.console.page.cursorColumn, 77);
+}
+
+TEST(LineEditorScreen, ALineReachingTheBottomScrollsWithIt) {
+  PageConsole pc;
+  pc.console.page.cursorRow = 24;
+  pc.console.writer.WriteText("? ");
+  std::vector<Key> keys = Keys().T(std::string(90, 'q')).keys;
+  for (int i = 0; i < 90; ++i) keys.push_back(Key{0, scan::kLeft});
+  keys.push_back(Key{'S', 0});
+  ReadLine(pc, keys, false);
+  EXPECT_EQ(pc.Row(23), "? S" + std::string(77, 'q'));
+  EXPECT_EQ(pc.Row(24), std::string(12, 'q'));
+  EXPECT_EQ(pc.console.page.cursorRow, 23);
+  EXPECT_EQ(pc.console.page.cursorColumn, 4);
+}
+
+TEST(LineEditorScreen, CtrlTTogglesTheKeyLine) {
+  PageConsole pc;
+  pc.console.screen.ClearScreen();
+  ReadLine(pc, Keys().C(20).keys, false);
+  EXPECT_EQ(pc.Row(25).substr(0, 2), "1 ");
+  EXPECT_EQ(pc.Row(25).substr(72, 2), "10");
+  ReadLine(pc, Keys().C(20).keys, false);
+  EXPECT_EQ(pc.Row(25), "");
+}
+
+TEST(LineEditorScreen, CursorShapeFollowsInsertMode) {
+  struct ShapeSpy final : KeySource {
+    TextPage* page = nullptr;
+    std::vector<CursorShape> seen;
+    std::vector<Key> keys{Key{0, scan::kIns}, Key{'a', 0}, Key{13, 0}};
+    std::size_t next = 0;
+    bool ReadKey(Key& key) override {
+      seen.push_back(page->cursorShape);
+      key = keys[next++];
+      return true;
+    }
+    bool KeyWaiting() override { return false; }
+    void DiscardTypeAhead() override {}
+  } spy;
+  StringOutput output;
+  Console console(ConsoleDevices{spy, output, false, false, nullptr, 25, 80});
+  spy.page = &console.page;
+  std::size_t length = 0;
+  console.editor.ReadInputLine(length);
+  EXPECT_EQ(spy.seen, (std::vector<CursorShape>{CursorShape::Underline, CursorShape::Block, CursorShape::Block}));
+}
+
+TEST(LineEditorEndings, CtrlCAfter123BreaksAtTheEndOfTheText) {
+  PageConsole pc;
+  pc.console.writer.WriteText("? ");
+  pc.keys.keys = Keys().T("123").X(scan::kHome).C(3).keys;
+  std::size_t length = 0;
+  try {
+    pc.console.editor.ReadInputLine(length);
+    FAIL() << "no break";
+  } catch (const ProgramEnding& ending) {
+    EXPECT_EQ(ending.errorNumber, kMessageBreak);
+    EXPECT_EQ(ending.exitStatus, 0);
+  }
+  EXPECT_EQ(pc.console.page.cursorColumn, 6);
+  EXPECT_EQ(pc.keys.discards, 1);
+}
+
+TEST(LineEditorEndings, CtrlBreakIsCharacterZeroScanZero) {
+  PageConsole pc;
+  pc.keys.keys = {Key{0, 0}};
+  std::size_t length = 0;
+  EXPECT_THROW(pc.console.editor.ReadInputLine(length), ProgramEnding);
+}
+
+TEST(LineEditorRedirected, BytesAreClassifiedWithoutExtendedKeys) {
+  // Byte 0 is a beeping control character here, not Ctrl-Break, and 0xE0
+  // is a character to enter.
+  StreamConsole sc(std::string("a\0\xE0" "b\n", 5));
+  std::size_t length = 0;
+  const char* line = sc.console.editor.ReadInputLine(length);
+  EXPECT_EQ(std::string(line, length), "a\xE0" "b");
+  EXPECT_EQ(sc.console.page.bellCount, 1u);
+  // The accepted line is written to standard output; the page shows none.
+  EXPECT_EQ(sc.output.text, "a\xE0" "b");
+  EXPECT_EQ(sc.console.page.At(1, 1).character, ' ');
+}
+
+TEST(LineEditorRedirected, EndOfInputBeforeEnterIsError62) {
+  StreamConsole sc("12");
+  std::size_t length = 0;
+  try {
+    sc.console.editor.ReadInputLine(length);
+    FAIL() << "no error";
+  } catch (const ProgramEnding& ending) {
+    EXPECT_EQ(ending.errorNumber, kErrorInputPastEnd);
+    EXPECT_EQ(ending.exitStatus, 255);
+  }
+}
+
+TEST(LineEditorRedirected, LineFeedRules) {
+  // LF accepts, CR accepts, the LF of a CR LF is dropped.
+  StreamConsole sc("a\nb\r\nc\rd\n\n");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 5; ++i) {
+    std::size_t length = 0;
+    const char* line = sc.console.editor.ReadInputLine(length);
+    lines.emplace_back(line, length);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", ""}));
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "console/prompted_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/errors.h"
+#include "tests/console_fixture.h"
+
+namespace {
+
+TEST(PromptedInputStreams, RejectedLineIsAskedAgain) {
+  StreamConsole sc("12abc\n1e39\n5.5%\n5\n");
+  Real gas = 3;
+  PromptedInput(sc.console, "Desired gas number", {gas});
+  EXPECT_EQ(gas, 5);
+  EXPECT_EQ(sc.output.text,
+            "Desired gas number? 12abc\r\n\r\nRedo from start\r\n"
+            "Desired gas number? 1e39\r\n\r\nOverflow\r\nRedo from start\r\n"
+            "Desired gas number? 5.5%\r\n\r\nType mismatch\r\nRedo from start\r\n"
+            "Desired gas number? 5\r\n");
+}
+
+TEST(PromptedInputStreams, EmptyPromptShowsOnlyTheQuestionMark) {
+  StreamConsole sc("0,1,.1\n");
+  Real start = 9, stop = 9, step = 9;
+  PromptedInput(sc.console, "", {start, stop, step});
+  EXPECT_EQ(sc.output.text, "? 0,1,.1\r\n");
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(stop, 1);
+  EXPECT_EQ(step, 0.1f);
+}
+
+TEST(PromptedInputStreams, ARejectedLineStoresNothing) {
+  StreamConsole sc("7,abc\n");
+  Real volume = 1, pressure = 2;
+  EXPECT_THROW(PromptedInput(sc.console, "Volume (liters), Pressure (psig)", {volume, pressure}), ProgramEnding);
+  EXPECT_EQ(volume, 1);
+  EXPECT_EQ(pressure, 2);
+}
+
+TEST(PromptedInputStreams, TextItemKeepsCase) {
+  StreamConsole sc("  r un  \n");
+  Text answer;
+  PromptedInput(sc.console, "new (G)as, (C)ondition, (T)emperature, (R)un, or (E)nd", {answer});
+  EXPECT_EQ(std::string(answer.data(), answer.size()), "r un");
+}
+
+TEST(PromptedInputPage, RowsAfterARejectedLine) {
+  PageConsole pc;
+  pc.keys.Type("12abc\r5\r");
+  Real gas = 0;
+  PromptedInput(pc.console, "Desired gas number", {gas});
+  EXPECT_EQ(pc.Row(1), "Desired gas number? 12abc");
+  EXPECT_EQ(pc.Row(2), "");
+  EXPECT_EQ(pc.Row(3), "Redo from start");
+  EXPECT_EQ(pc.Row(4), "Desired gas number? 5");
+  EXPECT_EQ(pc.console.page.cursorRow, 5);
+  EXPECT_EQ(pc.console.page.cursorColumn, 1);
+}
+
+TEST(PromptedInputPage, RowsAfterAnOverflow) {
+  PageConsole pc;
+  pc.keys.Type("1e39\r70\r");
+  Real temperature = 0;
+  PromptedInput(pc.console, "Temperature (deg f)", {temperature});
+  EXPECT_EQ(pc.Row(1), "Temperature (deg f)? 1e39");
+  EXPECT_EQ(pc.Row(2), "");
+  EXPECT_EQ(pc.Row(3), "Overflow");
+  EXPECT_EQ(pc.Row(4), "Redo from start");
+  EXPECT_EQ(pc.Row(5), "Temperature (deg f)? 70");
+  EXPECT_EQ(temperature, 70);
+}
+
+TEST(PromptedInputPage, KeyboardWithOutputRedirected) {
+  // The typed line is echoed on the screen; standard output receives the
+  // prompt and the accepted line.
+  ScriptedKeys keys;
+  keys.Type("42\r");
+  StringOutput output;
+  Console console(ConsoleDevices{keys, output, false, true, nullptr, 25, 80});
+  Real value = 0;
+  PromptedInput(console, "Select the desired case", {value});
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(output.text, "Select the desired case? 42\r\n");
+  char row[81];
+  console.page.RowText(1, row, sizeof row);
+  EXPECT_STREQ(row, "42");
+}
+
+}  // namespace
