@@ -20,3 +20,9 @@ Console::Console(const ConsoleDevices& devices)
       outputRedirected(devices.outputRedirected) {
   writer.SetPresenter(devices.presenter);
 }
+
+void Console::AttachPresenter(Presenter* shown) {
+  presenter = shown;
+  writer.SetPresenter(shown);
+  editor.SetPresenter(shown);
+}

@@ -25,6 +25,8 @@ class Console {
  public:
   explicit Console(const ConsoleDevices& devices);
   Console(const Console&) = delete;
+  // The presenter shows the page, so it comes to exist after the console.
+  void AttachPresenter(Presenter* shown);
   Console& operator=(const Console&) = delete;
 
   TextPage page;

@@ -202,9 +202,13 @@ int KeyDecoder::FeedUtf8(std::uint8_t byte, Key* keys) {
 
 int KeyDecoder::FeedEscape(std::uint8_t byte, Key* keys) {
   if (heldLength_ == kMaxSequence) {
-    // Longer than any key sends: drop what is held.
+    // Longer than any key sends. A CSI or SS3 is still consumed to its end,
+    // so that none of its bytes passes for typing.
+    const bool controlSequence = held_[1] == '[' || held_[1] == 'O';
+    if (controlSequence && IsCsiBody(byte)) return 0;
     heldLength_ = 0;
     keys[0] = kUnknownKey;
+    if (controlSequence && IsCsiFinal(byte)) return 1;
     return 1 + Feed(byte, keys + 1);
   }
   held_[heldLength_++] = byte;

@@ -22,6 +22,8 @@ class LineEditor {
   // redirected input.
   const char* ReadInputLine(std::size_t& length);
 
+  void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
+
  private:
   enum class Action {
     Accept, Break, DeleteLeft, DeleteUnder, CursorLeft, CursorRight, LineStart, LineEnd,

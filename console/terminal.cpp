@@ -142,7 +142,8 @@ TerminalStatus StartTerminal(TerminalSetup& setup) {
     g_restored = 0;
   }
   InstallHandlers();
-  std::atexit(RestoreAtExit);
+  static const bool registered = std::atexit(RestoreAtExit) == 0;
+  (void)registered;
   if (setup.inputIsTerminal && EnterRawMode(STDIN_FILENO)) setup.keyboardFd = STDIN_FILENO;
   return TerminalStatus::Started;
 }

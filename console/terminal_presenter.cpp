@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "console/terminal.h"
 #include "console/terminal_charset.h"
@@ -65,12 +66,10 @@ TerminalPresenter::TerminalPresenter(const TextPage& page, const TerminalTarget&
   }
   LoadCapabilities(target);
 
-  Append(sgr0_);
-  Append(cnorm_);
-  if (se_.Present()) Append(se_);
-  resetLength_ = std::min(used_, sizeof reset_);
-  std::memcpy(reset_, buffer_, resetLength_);
-  used_ = 0;
+  for (const Capability* part : {&sgr0_, &cnorm_, &se_}) {
+    std::memcpy(reset_ + resetLength_, part->text, part->length);
+    resetLength_ += part->length;
+  }
   if (sink_ == nullptr && fd_ >= 0) SetTerminalResetString(reset_, resetLength_);
 }
 
@@ -78,6 +77,11 @@ void TerminalPresenter::Prepare(Capability& capability, const char* source) {
   capability.length = 0;
   capability.text[0] = '\0';
   if (source != nullptr) capability.length = ExpandCapability(source, 0, 0, capability.text, kCapabilitySize);
+}
+
+void TerminalPresenter::AppendShape(Capability& capability, const char* ss, int shape) {
+  const std::size_t room = kCapabilitySize - capability.length;
+  capability.length += ExpandCapability(ss, shape, 0, capability.text + capability.length, room);
 }
 
 void TerminalPresenter::LoadCapabilities(const TerminalTarget& target) {
@@ -106,18 +110,9 @@ void TerminalPresenter::LoadCapabilities(const TerminalTarget& target) {
   cursorUnderline_ = cnorm_;
   cursorBlock_ = cvvis_.Present() ? cvvis_ : cnorm_;
   if (ss != nullptr) {
-    char shape[kCapabilitySize];
     cursorBlock_ = cnorm_;
-    const std::size_t underline = ExpandCapability(ss, 4, 0, shape, sizeof shape);
-    if (underline > 0 && cursorUnderline_.length + underline < kCapabilitySize) {
-      std::memcpy(cursorUnderline_.text + cursorUnderline_.length, shape, underline + 1);
-      cursorUnderline_.length += underline;
-    }
-    const std::size_t block = ExpandCapability(ss, 2, 0, shape, sizeof shape);
-    if (block > 0 && cursorBlock_.length + block < kCapabilitySize) {
-      std::memcpy(cursorBlock_.text + cursorBlock_.length, shape, block + 1);
-      cursorBlock_.length += block;
-    }
+    AppendShape(cursorUnderline_, ss, 4);
+    AppendShape(cursorBlock_, ss, 2);
     Prepare(se_, TerminfoString("Se"));
   }
 
@@ -307,6 +302,11 @@ void TerminalPresenter::PresentNow() {
     int rows = 0;
     int columns = 0;
     if (TerminalSize(fd_, rows, columns)) Resize(rows, columns);
+  }
+  if (page_.Rows() != pageRows_ || page_.Columns() != pageColumns_) {
+    pageRows_ = page_.Rows();
+    pageColumns_ = page_.Columns();
+    cleared_ = false;
   }
   if (page_.cursorShape == CursorShape::Hidden && shape_ != static_cast<int>(CursorShape::Hidden)) {
     Append(civis_);

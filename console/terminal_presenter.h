@@ -94,6 +94,7 @@ class TerminalPresenter final : public Presenter {
   void LoadCapabilities(const TerminalTarget& target);
   void LoadBuiltIn();
   void Prepare(Capability& capability, const char* source);
+  void AppendShape(Capability& capability, const char* ss, int shape);
   void PrepareColours(const char* setaf, const char* setab, int colours);
 
   void Append(const char* bytes, std::size_t count);
@@ -130,6 +131,8 @@ class TerminalPresenter final : public Presenter {
   Cell shown_[TextPage::kMaxRows][TextPage::kMaxColumns];
   bool rowKnown_[TextPage::kMaxRows] = {};
   bool cleared_ = false;
+  int pageRows_ = 0;       // the page's geometry at the last present
+  int pageColumns_ = 0;
   int attribute_ = -1;     // the terminal's attribute; -1 unknown
   int cursorRow_ = 0;      // where the terminal's cursor is; 0 unknown
   int cursorColumn_ = 0;

@@ -1,0 +1,138 @@
+// SolveMolarVolume for the ten gases at several states, against the same
+// Newton iteration written plainly in double with std::pow.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "console/errors.h"
+#include "eos/calculation_cases.h"
+#include "eos/molar_volume_solver.h"
+#include "gasdata/gas_table.h"
+#include "tests/console_fixture.h"
+
+namespace {
+
+struct GasState {
+  Real gasNumber;
+  Real temperatureK;
+  Real pressureAtm;
+};
+
+// Every gas at -100, 32, 70, 212 and 500 deg F and 0, 100 and 1000 psig,
+// less any state the solver gives up on (none is expected).
+std::vector<GasState> SolvableStates(SessionState& s, Console& console) {
+  std::vector<GasState> states;
+  for (int gas = 1; gas <= GasTable::kRows; ++gas) {
+    for (Real temperature : {-100.0f, 32.0f, 70.0f, 212.0f, 500.0f}) {
+      for (Real gauge : {0.0f, 100.0f, 1000.0f}) {
+        s.GasNumber = static_cast<Real>(gas);
+        s.Temperature = temperature;
+        s.PressureGauge = gauge;
+        GaugeToAbsolute(s);
+        FahrenheitToKelvin(s);
+        try {
+          if (SolveMolarVolume(s, console)) states.push_back({s.GasNumber, s.TemperatureK, s.PressureAtm});
+        } catch (const ProgramEnding&) {
+          // a fault: not a state to time
+        }
+      }
+    }
+  }
+  return states;
+}
+
+struct Fixture {
+  Fixture() : session("") {
+    LoadGasTable(s);
+    s.Increment = 1;  // no diagnostic lines
+    states = SolvableStates(s, session.console);
+  }
+  StreamConsole session;
+  SessionState s;
+  std::vector<GasState> states;
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_SolveMolarVolume(benchmark::State& state) {
+  Fixture& f = Shared();
+  SessionState& s = f.s;
+  if (!f.session.output.text.empty()) state.SkipWithError("the solver printed");
+  for (auto _ : state) {
+    for (const GasState& gas : f.states) {
+      s.GasNumber = gas.gasNumber;
+      s.TemperatureK = gas.temperatureK;
+      s.PressureAtm = gas.pressureAtm;
+      benchmark::DoNotOptimize(SolveMolarVolume(s, f.session.console));
+      benchmark::DoNotOptimize(s.MolarVolume);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f.states.size()));
+  state.SetLabel(std::to_string(f.states.size()) + " states");
+}
+BENCHMARK(BM_SolveMolarVolume);
+
+struct PlainGas {
+  double A0, a, B0, b, c;
+};
+
+// The same quartic and Newton's method, the way one would write it anywhere.
+double PlainMolarVolume(const PlainGas& g, double T, double P, double R) {
+  const double c0 = g.c * g.b * g.B0 / std::pow(T, 2) * R;
+  const double c1 = -R * g.b * g.B0 * T - g.c * g.B0 / std::pow(T, 2) * R + g.a * g.A0;
+  const double c2 = g.B0 * R * T - g.c / std::pow(T, 2) * R - g.A0;
+  const double c3 = R * T;
+  const double c4 = -P;
+  double guess = R * T / P;
+  for (int iteration = 0; iteration < kNewtonIterationBound; ++iteration) {
+    const double residual =
+        std::pow(guess, 4) * c4 + std::pow(guess, 3) * c3 + std::pow(guess, 2) * c2 + c1 * guess + c0;
+    const double slope = std::pow(guess, 3) * c4 * 4 + std::pow(guess, 2) * c3 * 3 + c2 * guess * 2 + c1;
+    const double next = guess - residual / slope;
+    if (!(std::fabs(next - guess) > 1e-6)) return next;
+    guess = next;
+  }
+  return guess;
+}
+
+void BM_PlainNewtonDouble(benchmark::State& state) {
+  Fixture& f = Shared();
+  PlainGas gases[GasTable::kRows + 1] = {};
+  for (int gas = 1; gas <= GasTable::kRows; ++gas) {
+    const GasRecord& row = f.s.Gases.Row(gas);
+    gases[gas] = {row.A0, row.a, row.B0, row.b, row.c};
+  }
+  const double R = f.s.GasConstant;
+  for (auto _ : state) {
+    for (const GasState& gas : f.states) {
+      benchmark::DoNotOptimize(PlainMolarVolume(gases[static_cast<int>(gas.gasNumber)], gas.temperatureK,
+                                                gas.pressureAtm, R));
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f.states.size()));
+  state.SetLabel(std::to_string(f.states.size()) + " states");
+}
+BENCHMARK(BM_PlainNewtonDouble);
+
+// Where the solver spends its time: the fault check behind every stored
+// value and every power, and the powers themselves.
+void BM_CheckArithmeticFaults(benchmark::State& state) {
+  for (auto _ : state) CheckArithmeticFaults();
+}
+BENCHMARK(BM_CheckArithmeticFaults);
+
+void BM_Power(benchmark::State& state) {
+  Extended base = 3.0877L;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(base);
+    benchmark::DoNotOptimize(Power(base, 3));
+  }
+}
+BENCHMARK(BM_Power);
+
+}  // namespace

@@ -1,0 +1,368 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "console/presenter.h"
+#include "console/terminal_keys.h"
+
+namespace {
+
+constexpr Key Plain(std::uint8_t character) { return Key{character, 0}; }
+constexpr Key Extended(std::uint8_t scanCode) { return Key{0, scanCode}; }
+constexpr Key kUnknown = Extended(scan::kUnknown);
+constexpr Key kEscKey = Plain(27);
+
+std::string Show(const std::vector<Key>& keys) {
+  std::string text;
+  for (const Key& key : keys) {
+    char one[24];
+    std::snprintf(one, sizeof one, "(%02X,%02X)", key.character, key.scanCode);
+    text += one;
+  }
+  return text.empty() ? "(none)" : text;
+}
+
+std::string ShowBytes(const std::string& bytes) {
+  std::string text;
+  for (unsigned char byte : bytes) {
+    char one[8];
+    std::snprintf(one, sizeof one, byte >= 0x21 && byte < 0x7F ? "%c" : "<%02X>", byte);
+    text += one;
+  }
+  return text;
+}
+
+// Feeds every byte, then settles what is left as if the lone-Esc time had
+// passed.
+std::vector<Key> Decode(KeyDecoder& decoder, const std::string& bytes, bool expire = true) {
+  std::vector<Key> keys;
+  Key out[KeyDecoder::kMaxKeysPerFeed];
+  for (unsigned char byte : bytes) {
+    const int produced = decoder.Feed(byte, out);
+    keys.insert(keys.end(), out, out + produced);
+  }
+  if (expire) {
+    const int produced = decoder.Expire(out);
+    keys.insert(keys.end(), out, out + produced);
+  }
+  return keys;
+}
+
+std::vector<Key> Decode(const std::string& bytes, bool utf8 = true) {
+  KeyDecoder decoder(utf8);
+  return Decode(decoder, bytes);
+}
+
+struct Case {
+  const char* bytes;
+  std::vector<Key> keys;
+};
+
+void ExpectCases(const std::vector<Case>& cases, bool utf8 = true) {
+  for (const Case& test : cases) {
+    const std::vector<Key> got = Decode(test.bytes, utf8);
+    EXPECT_EQ(got, test.keys) << "bytes " << ShowBytes(test.bytes) << ": expected " << Show(test.keys)
+                              << ", got " << Show(got);
+  }
+}
+
+// Every form of every key the terminal may send, one key each.
+const std::vector<Case>& KeySequences() {
+  static const std::vector<Case> cases = {
+      {"\033[A", {Extended(scan::kUp)}},         {"\033OA", {Extended(scan::kUp)}},
+      {"\033[B", {Extended(scan::kDown)}},       {"\033OB", {Extended(scan::kDown)}},
+      {"\033[C", {Extended(scan::kRight)}},      {"\033OC", {Extended(scan::kRight)}},
+      {"\033[D", {Extended(scan::kLeft)}},       {"\033OD", {Extended(scan::kLeft)}},
+      {"\033[H", {Extended(scan::kHome)}},       {"\033OH", {Extended(scan::kHome)}},
+      {"\033[1~", {Extended(scan::kHome)}},      {"\033[7~", {Extended(scan::kHome)}},
+      {"\033[F", {Extended(scan::kEnd)}},        {"\033OF", {Extended(scan::kEnd)}},
+      {"\033[4~", {Extended(scan::kEnd)}},       {"\033[8~", {Extended(scan::kEnd)}},
+      {"\033[2~", {Extended(scan::kIns)}},       {"\033[3~", {Extended(scan::kDel)}},
+      {"\033[1;5D", {Extended(scan::kCtrlLeft)}}, {"\033Od", {Extended(scan::kCtrlLeft)}},
+      {"\033[1;5C", {Extended(scan::kCtrlRight)}}, {"\033Oc", {Extended(scan::kCtrlRight)}},
+      {"\033[1;5F", {Extended(scan::kCtrlEnd)}}, {"\033[8^", {Extended(scan::kCtrlEnd)}},
+      {"\033[1;5H", {Extended(scan::kCtrlHome)}}, {"\033[7^", {Extended(scan::kCtrlHome)}},
+      {"\033[6;5~", {Extended(scan::kCtrlPgDn)}}, {"\033[6^", {Extended(scan::kCtrlPgDn)}},
+      {"\033[5~", {Extended(KeyDecoder::kScanPgUp)}}, {"\033[6~", {Extended(KeyDecoder::kScanPgDn)}},
+      {"\033[Z", {Extended(KeyDecoder::kScanShiftTab)}},
+      {"\033OP", {Extended(0x3B)}},              {"\033[11~", {Extended(0x3B)}},
+      {"\033[[A", {Extended(0x3B)}},             {"\033OS", {Extended(0x3E)}},
+      {"\033[14~", {Extended(0x3E)}},            {"\033[[E", {Extended(0x3F)}},
+      {"\033[15~", {Extended(0x3F)}},            {"\033[17~", {Extended(0x40)}},
+      {"\033[20~", {Extended(0x43)}},            {"\033[21~", {Extended(0x44)}},
+      {"\033[23~", {Extended(scan::kF11)}},      {"\033[24~", {Extended(scan::kF12)}},
+  };
+  return cases;
+}
+
+TEST(KeyDecoderSequences, EachFormGivesItsPcKey) { ExpectCases(KeySequences()); }
+
+TEST(KeyDecoderSequences, PlainBytesAreThemselvesExceptDelAndNul) {
+  ExpectCases({
+      {"a", {Plain('a')}},
+      {"Z", {Plain('Z')}},
+      {"\r", {Plain(13)}},  // Enter; raw mode leaves CR alone
+      {"\n", {Plain(10)}},
+      {"\t", {Plain(9)}},
+      {"\003", {Plain(3)}},  // Ctrl-C, the break key
+      {"\010", {Plain(8)}},
+      {"\177", {KeyDecoder::kBackspace}},
+      {"\036", {Plain(30)}},
+      {"~", {Plain('~')}},
+      {"a[A", {Plain('a'), Plain('['), Plain('A')}},
+  });
+  // Ctrl-Space sends NUL; it must not read as Ctrl-Break, character 0 with
+  // scan code 0.
+  const std::vector<Key> nul = Decode(std::string(1, '\0'));
+  ASSERT_EQ(nul.size(), 1u);
+  EXPECT_EQ(nul[0], KeyDecoder::kCtrlAt) << Show(nul);
+  EXPECT_NE(nul[0], (Key{0, 0}));
+}
+
+TEST(KeyDecoderSplitSequences, FedByteByByteOnlyTheLastByteGivesTheKey) {
+  for (const Case& test : KeySequences()) {
+    KeyDecoder decoder;
+    const std::string bytes = test.bytes;
+    Key out[KeyDecoder::kMaxKeysPerFeed];
+    for (std::size_t index = 0; index + 1 < bytes.size(); ++index) {
+      ASSERT_EQ(decoder.Feed(static_cast<std::uint8_t>(bytes[index]), out), 0)
+          << ShowBytes(bytes) << " gave a key after byte " << index;
+      EXPECT_TRUE(decoder.Holding()) << ShowBytes(bytes) << " after byte " << index;
+    }
+    ASSERT_EQ(decoder.Feed(static_cast<std::uint8_t>(bytes.back()), out), 1) << ShowBytes(bytes);
+    EXPECT_EQ(out[0], test.keys[0]) << ShowBytes(bytes) << ": expected " << Show(test.keys) << ", got "
+                                    << Show({out[0]});
+    EXPECT_FALSE(decoder.Holding()) << ShowBytes(bytes);
+  }
+}
+
+TEST(KeyDecoderSplitSequences, KeysBackToBackStayApart) {
+  ExpectCases({
+      {"\033[A\033[B", {Extended(scan::kUp), Extended(scan::kDown)}},
+      {"x\033OPy", {Plain('x'), Extended(0x3B), Plain('y')}},
+      {"\033[3~\033[3~", {Extended(scan::kDel), Extended(scan::kDel)}},
+  });
+}
+
+TEST(KeyDecoderUnknownSequences, AreOneUnknownKeyAndLeakNoBytes) {
+  ExpectCases({
+      {"\033[99~", {kUnknown}},
+      {"\033[1;2A", {kUnknown}},           // Shift-Up
+      {"\033[1;3D", {kUnknown}},           // Alt-Left
+      {"\033[?1;2c", {kUnknown}},          // a device attribute report
+      {"\033[2 q", {kUnknown}},            // an intermediate byte
+      {"\033Ox", {kUnknown}},              // SS3 takes one byte
+      {"\033O2P", {kUnknown}},             // SS3 with a modifier
+      {"\033[99~a", {kUnknown, Plain('a')}},
+      {"\033[]a", {kUnknown, Plain('a')}},  // ']' is a final byte
+      {"\033[[Z", {kUnknown}},              // an F key of the Linux console's kind
+      // A control byte cannot be inside: the sequence ends before it.
+      {"\033[12\033[A", {kUnknown, Extended(scan::kUp)}},
+      {"\033[1\r", {kUnknown, Plain(13)}},
+      // Longer than any key: still consumed up to its final byte.
+      {"\033[1;2;3;4;5;6;7;8;9;10;11;12~x", {kUnknown, Plain('x')}},
+  });
+}
+
+TEST(KeyDecoderLoneEsc, SettlesOnlyWhenTheTimeIsUp) {
+  KeyDecoder decoder;
+  EXPECT_EQ(Decode(decoder, "\033", false), std::vector<Key>{});
+  EXPECT_TRUE(decoder.Holding());
+  Key out[KeyDecoder::kMaxKeysPerFeed];
+  ASSERT_EQ(decoder.Expire(out), 1);
+  EXPECT_EQ(out[0], kEscKey);
+  EXPECT_FALSE(decoder.Holding());
+  EXPECT_EQ(decoder.Expire(out), 0) << "nothing held, nothing to settle";
+
+  ExpectCases({
+      {"\033", {kEscKey}},
+      {"\033\033", {kEscKey, kEscKey}},
+      {"\033\033[A", {kEscKey, Extended(scan::kUp)}},
+      {"\033x", {kEscKey, Plain('x')}},  // Esc, then a key soon after
+      {"\033\r", {kEscKey, Plain(13)}},
+      {"\033[", {kUnknown}},              // a sequence cut short
+      {"\033O", {kUnknown}},
+      {"\033[1;5", {kUnknown}},
+  });
+}
+
+TEST(KeyDecoderTerminalStrings, ExtendAndOverrideTheBuiltInForms) {
+  KeyDecoder decoder;
+  EXPECT_EQ(Decode(decoder, "\033D"), (std::vector<Key>{kEscKey, Plain('D')}));
+  // A VT52's cursor keys are ESC and a letter.
+  ASSERT_TRUE(AddTerminfoKeys(decoder, "vt52", -1)) << "no vt52 entry in the terminfo database";
+  EXPECT_EQ(Decode(decoder, "\033D"), std::vector<Key>{Extended(scan::kLeft)});
+  EXPECT_EQ(Decode(decoder, "\033A"), std::vector<Key>{Extended(scan::kUp)});
+  EXPECT_EQ(Decode(decoder, "\033[A"), std::vector<Key>{Extended(scan::kUp)});
+
+  EXPECT_TRUE(decoder.AddSequence("\033[5~", Extended(scan::kF12)));
+  EXPECT_EQ(Decode(decoder, "\033[5~"), std::vector<Key>{Extended(scan::kF12)});
+  // Strings that do not start with ESC would take ordinary keys away.
+  EXPECT_FALSE(decoder.AddSequence("\b", Extended(scan::kLeft)));
+  EXPECT_FALSE(decoder.AddSequence("\033", Extended(scan::kLeft)));
+  EXPECT_EQ(Decode(decoder, "\b"), std::vector<Key>{Plain(8)});
+}
+
+TEST(KeyDecoderTerminalStrings, OneStringBeginningAnotherWaitsForTheLonger) {
+  KeyDecoder decoder;
+  ASSERT_TRUE(decoder.AddSequence("\033[2", Extended(scan::kF11)));
+  EXPECT_EQ(Decode(decoder, "\033[2~"), std::vector<Key>{Extended(scan::kIns)});
+  EXPECT_EQ(Decode(decoder, "\033[2x"), (std::vector<Key>{Extended(scan::kF11), Plain('x')}));
+  EXPECT_EQ(Decode(decoder, "\033[2\033[A"), (std::vector<Key>{Extended(scan::kF11), Extended(scan::kUp)}));
+  EXPECT_EQ(Decode(decoder, "\033[2"), std::vector<Key>{Extended(scan::kF11)});
+}
+
+TEST(KeyDecoderUtf8, CharactersOfThePcSetGiveTheirPcByte) {
+  ExpectCases({
+      {"\xC3\xA9", {Plain(0x82)}},           // é
+      {"\xC3\x87", {Plain(0x80)}},           // Ç
+      {"\xC2\xB0", {Plain(0xF8)}},           // °
+      {"\xC3\x9F", {Plain(0xE1)}},           // ß
+      {"\xCE\xB1", {Plain(0xE0)}},           // α
+      {"\xE2\x96\x91", {Plain(0xB0)}},       // ░
+      {"\xE2\x95\x90", {Plain(0xCD)}},       // ═
+      {"\xC2\xA0", {Plain(0xFF)}},           // no-break space
+      {"a\xC3\xA9z", {Plain('a'), Plain(0x82), Plain('z')}},
+  });
+}
+
+TEST(KeyDecoderUtf8, OtherCharactersAndBrokenSequencesAreUnknown) {
+  ExpectCases({
+      {"\xE2\x82\xAC", {kUnknown}},          // the euro sign: not in the PC set
+      {"\xF0\x9F\x98\x80", {kUnknown}},      // an emoji, four bytes
+      {"\xE2\x99\xAA", {kUnknown}},          // a note: the PC's glyph for 13, but no Enter
+      {"\xE2\x98\xBA", {kUnknown}},          // the PC's glyph for 1
+      {"\xC3", {kUnknown}},                  // cut short
+      {"\xC3" "a", {kUnknown, Plain('a')}},
+      {"\xC3\033[A", {kUnknown, Extended(scan::kUp)}},
+      {"\xA9", {kUnknown}},                  // a continuation byte alone
+      {"\xC0\x80", {kUnknown, kUnknown}},    // no such lead byte
+      {"\xE0\x83\xA9", {kUnknown}},          // é spelt overlong
+      {"\xFF", {kUnknown}},
+  });
+}
+
+TEST(KeyDecoderLatin1, HighBytesAreLatinOneCharacters) {
+  ExpectCases(
+      {
+          {"\xE9", {Plain(0x82)}},  // é
+          {"\xB0", {Plain(0xF8)}},  // °
+          {"\xC7", {Plain(0x80)}},  // Ç
+          {"\xA4", {kUnknown}},     // ¤: not in the PC set
+          {"\x85", {kUnknown}},     // a C1 control
+          {"\xC3\xA9", {kUnknown, kUnknown}},  // UTF-8 é is two Latin-1 characters the PC lacks
+      },
+      false);
+}
+
+// ---------------------------------------------------------------------------
+// The keyboard source over a pipe: the same calls a terminal gets.
+
+class CountingPresenter final : public Presenter {
+ public:
+  void Present() override { ++presents; }
+  void Tick() override {}
+  int presents = 0;
+};
+
+class TerminalKeysOverAPipe : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(pipe(fds_), 0) << "pipe: errno " << errno; }
+  void TearDown() override {
+    close(fds_[0]);
+    if (fds_[1] >= 0) close(fds_[1]);
+  }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void EndInput() {
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
+  std::vector<Key> ReadKeys(TerminalKeys& keys, std::size_t count) {
+    std::vector<Key> got;
+    Key key;
+    while (got.size() < count && keys.ReadKey(key)) got.push_back(key);
+    return got;
+  }
+  int ReadEnd() const { return fds_[0]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+TEST_F(TerminalKeysOverAPipe, LettersArriveWithTheirCaseInverted) {
+  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  Type("aZ1\xC3\xA9\033[D");
+  EXPECT_EQ(ReadKeys(keys, 5), (std::vector<Key>{Plain('A'), Plain('z'), Plain('1'), Plain(0x82),
+                                                 Extended(scan::kLeft)}));
+  keys.SetCapsLock(false);
+  Type("aZ");
+  EXPECT_EQ(ReadKeys(keys, 2), (std::vector<Key>{Plain('a'), Plain('Z')}));
+}
+
+TEST_F(TerminalKeysOverAPipe, PresentsBeforeWaitingAndKeyWaitingDoesNotBlock) {
+  CountingPresenter presenter;
+  TerminalKeys keys(ReadEnd(), &presenter, KeyDecoder());
+  EXPECT_FALSE(keys.KeyWaiting());
+  EXPECT_EQ(presenter.presents, 0);
+  Type("xy");
+  EXPECT_TRUE(keys.KeyWaiting());
+  EXPECT_EQ(presenter.presents, 0) << "a mere look at the keyboard presents nothing";
+  // Both keys were taken in by the look: no wait, no present.
+  EXPECT_EQ(ReadKeys(keys, 2), (std::vector<Key>{Plain('X'), Plain('Y')}));
+  EXPECT_EQ(presenter.presents, 0);
+  Type("z");
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('Z')});
+  EXPECT_EQ(presenter.presents, 1);
+}
+
+TEST_F(TerminalKeysOverAPipe, DiscardTypeAheadDropsEverythingWaiting) {
+  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  Type("abc");
+  ASSERT_TRUE(keys.KeyWaiting());
+  Type("def\033[");
+  keys.DiscardTypeAhead();
+  EXPECT_FALSE(keys.KeyWaiting());
+  Type("g");
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('G')}) << "the held ESC [ went too";
+}
+
+TEST_F(TerminalKeysOverAPipe, MoreKeysThanTheRingHoldsComeInOrder) {
+  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  std::string typed;
+  for (int index = 0; index < 300; ++index) typed += static_cast<char>('0' + index % 10);
+  Type(typed);
+  EndInput();
+  const std::vector<Key> got = ReadKeys(keys, 1000);
+  ASSERT_EQ(got.size(), typed.size());
+  for (std::size_t index = 0; index < got.size(); ++index)
+    ASSERT_EQ(got[index], Plain(static_cast<std::uint8_t>(typed[index]))) << "key " << index;
+}
+
+TEST_F(TerminalKeysOverAPipe, EndOfInputSettlesAHeldEscThenEnds) {
+  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  Type("q\033");
+  EndInput();
+  EXPECT_EQ(ReadKeys(keys, 10), (std::vector<Key>{Plain('Q'), kEscKey}));
+  Key key;
+  EXPECT_FALSE(keys.ReadKey(key));
+  EXPECT_FALSE(keys.KeyWaiting());
+}
+
+TEST_F(TerminalKeysOverAPipe, ALoneEscIsTheEscKeyWithTheInputStillOpen) {
+  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  Type("\033");
+  EXPECT_FALSE(keys.KeyWaiting()) << "an ESC alone is not a key before its time is up";
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{kEscKey});
+  Type("\033[B");
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Extended(scan::kDown)});
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// The real program in a tmux pane of 80 x 25: keys sent with send-keys, the
+// screen read back with capture-pane, the terminal settings compared before
+// and after each ending.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/transcript_support.h"
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class TmuxPane {
+ public:
+  // redirection: what follows the program's name in the pane's command.
+  explicit TmuxPane(const std::string& name, const std::string& redirection = "")
+      : socket_("tarvolin-" + name + "-" + std::to_string(getpid())) {
+    directory_ = "/tmp/" + socket_;
+    Shell("rm -rf " + directory_ + " && mkdir -p " + directory_);
+    const std::string config = directory_ + "/tmux.conf";
+    Shell("printf 'set -g default-terminal tmux-256color\\nset -g status off\\n' > " + config);
+    const std::string script = "stty -a > " + directory_ + "/before; " + std::string(TARVOLIN_BINARY) + redirection +
+                               "; echo $? > " + directory_ + "/status; stty -a > " + directory_ + "/after; exec sleep 60";
+    Shell(Tmux() + " -f " + config + " new-session -d -x 80 -y 25 -s pane " + Quote("sh -c " + Quote(script)));
+  }
+  ~TmuxPane() {
+    Shell(Tmux() + " kill-server 2>/dev/null");
+    Shell("rm -rf " + directory_);
+  }
+
+  void Keys(const std::string& keys) { Shell(Tmux() + " send-keys -t pane " + keys); }
+  void Literal(const std::string& text) { Shell(Tmux() + " send-keys -t pane -l " + Quote(text)); }
+
+  std::vector<std::string> Rows(bool colours = false) {
+    const std::string text = Shell(Tmux() + " capture-pane -p -N -t pane" + (colours ? " -e" : ""));
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string row = text.substr(start, end - start);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      rows.push_back(row);
+      start = end + 1;
+    }
+    rows.resize(25);
+    return rows;
+  }
+  std::string Screen() {
+    std::string all;
+    for (const std::string& row : Rows()) all += row + "\n";
+    return all;
+  }
+  // Waits until the screen shows the text; false after a few seconds.
+  // Rows are read without their trailing blanks, so the text is too.
+  bool WaitFor(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    for (int i = 0; i < 100; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // The program's exit status once the pane's command has ended, or -1.
+  int ExitStatus() {
+    for (int i = 0; i < 100; ++i) {
+      const std::string status = ReadFile(directory_ + "/status");
+      if (!status.empty() && !ReadFile(directory_ + "/after").empty()) return std::stoi(status);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+  std::string Directory() const { return directory_; }
+  // The program's process: the child of the pane's shell.
+  std::string ProgramPid() {
+    const std::string shell = Shell(Tmux() + " display -p -t pane '#{pane_pid}'");
+    std::string pid = Shell("pgrep -P " + std::to_string(std::stoi(shell)));
+    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    return pid;
+  }
+  std::string SettingsBefore() { return ReadFile(directory_ + "/before"); }
+  std::string SettingsAfter() { return ReadFile(directory_ + "/after"); }
+  std::pair<int, int> Cursor() {
+    const std::string text = Shell(Tmux() + " display -p -t pane '#{cursor_y} #{cursor_x}'");
+    int y = -1, x = -1;
+    if (std::sscanf(text.c_str(), "%d %d", &y, &x) != 2) ADD_FAILURE() << "cursor: [" << text << "]";
+    return {y + 1, x + 1};
+  }
+
+ private:
+  std::string Tmux() const { return "tmux -L " + socket_; }
+  std::string socket_;
+  std::string directory_;
+};
+
+bool HaveTmux() { return Shell("command -v tmux").size() > 0; }
+
+void FirstPassToReport(TmuxPane& pane) {
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  pane.Literal("5");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? "));
+  pane.Literal("70");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Select the desired case? "));
+  pane.Literal("1");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Volume (liters), Pressure (psig)? "));
+  pane.Literal("10,100");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("(E)nd? "));
+}
+
+TEST(TerminalSession, StartUpScreenInItsColours) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("startup");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  const std::vector<std::string> rows = pane.Rows();
+  EXPECT_EQ(rows[0], "                    >>> TARVOLIN <<<");
+  EXPECT_EQ(rows[3], "          This code uses the Beattie-Bridgeman equaiton of state");
+  EXPECT_EQ(rows[11], "The gases available are:");
+  EXPECT_EQ(rows[12], "   1 ........ Helium");
+  EXPECT_EQ(rows[22], "");
+  EXPECT_EQ(rows[23], "Desired gas number?");
+  EXPECT_EQ(rows[24], "");  // no function-key line
+  EXPECT_EQ(pane.Cursor(), (std::pair<int, int>{24, 21}));
+  // Light red for the title, light cyan for the rest.
+  const std::vector<std::string> coloured = pane.Rows(true);
+  EXPECT_NE(coloured[0].find("\x1b[91m"), std::string::npos) << coloured[0];
+  EXPECT_NE(coloured[3].find("\x1b[96m"), std::string::npos) << coloured[3];
+}
+
+TEST(TerminalSession, FirstPassWithEditingKeysThenEnd) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("firstpass");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  pane.Literal("7");
+  pane.Keys("BSpace");
+  pane.Literal("5");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? "));
+  pane.Literal("80");
+  pane.Keys("Home");
+  pane.Literal("7");  // overwrite: 70
+  pane.Keys("End Enter");
+  ASSERT_TRUE(pane.WaitFor("Select the desired case? "));
+  pane.Literal("1");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Volume (liters), Pressure (psig)? "));
+  pane.Literal("10,100");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Mass (grams)..........     90.7248993"));
+  EXPECT_NE(pane.Screen().find("Temperature (deg f)? 70\n"), std::string::npos);
+  EXPECT_NE(pane.Screen().find("Nitrogen              at  70.00 (deg. f)"), std::string::npos);
+  // Caps Lock is on: a lower-case e arrives as E.
+  pane.Literal("e");
+  pane.Keys("Enter");
+  EXPECT_EQ(pane.ExitStatus(), 0);
+  const std::vector<std::string> rows = pane.Rows();
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(rows[static_cast<std::size_t>(row)], "") << "row " << row + 1;
+  EXPECT_EQ(pane.Cursor(), (std::pair<int, int>{1, 1}));
+  EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter());
+}
+
+TEST(TerminalSession, InsertModeAndKeyLine) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("insert");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  pane.Literal("12");
+  pane.Keys("Home IC");
+  pane.Literal("3");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? 312"));
+  pane.Keys("C-t");
+  ASSERT_TRUE(pane.WaitFor("10"));
+  EXPECT_EQ(pane.Rows()[24].substr(0, 20), "1       2       3   ");
+  EXPECT_EQ(pane.Rows()[24].substr(72), "10");
+  pane.Keys("C-t");
+  for (int i = 0; i < 40 && !pane.Rows()[24].empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(pane.Rows()[24], "");
+  pane.Keys("C-u");
+  pane.Literal("5");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? "));
+}
+
+TEST(TerminalSession, RangeTableScrollsAboveTheKeyLine) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("range");
+  FirstPassToReport(pane);
+  pane.Keys("C-t");
+  pane.Literal("t");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("? "));
+  pane.Literal("0,30,1");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Select the desired case? "));
+  pane.Literal("1");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("    30.00"));
+  ASSERT_TRUE(pane.WaitFor("(E)nd? "));
+  const std::vector<std::string> rows = pane.Rows();
+  EXPECT_EQ(rows[23], "new (G)as, (C)ondition, (T)emperature, (R)un, or (E)nd?");
+  EXPECT_TRUE(rows[22].starts_with("    30.00          100.000          10.000000")) << rows[22];
+  EXPECT_TRUE(rows[0].starts_with("     8.00")) << rows[0];
+  EXPECT_TRUE(rows[24].starts_with("1       2")) << rows[24];
+}
+
+TEST(TerminalSession, CtrlCShowsBreakAndTheClosingPrompt) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("break");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  pane.Literal("123");
+  pane.Keys("Home C-c");
+  ASSERT_TRUE(pane.WaitFor("Hit any key to return to system"));
+  const std::vector<std::string> rows = pane.Rows();
+  EXPECT_EQ(rows[22], "Desired gas number? 123*Break*");
+  EXPECT_EQ(rows[23], "Hit any key to return to system");
+  EXPECT_EQ(rows[24], "");
+  EXPECT_NE(pane.Screen().find("123*Break*\nHit any key to return to system"), std::string::npos) << pane.Screen();
+  pane.Literal("x");
+  EXPECT_EQ(pane.ExitStatus(), 0);
+  EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter());
+}
+
+TEST(TerminalSession, FaultReportThenClosingPrompt) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("fault");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  pane.Literal("7");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? "));
+  pane.Literal("70");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Select the desired case? "));
+  pane.Literal("2");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Volume (liters), Mass (grams)? "));
+  pane.Literal("10,0");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Hit any key to return to system"));
+  const std::string screen = pane.Screen();
+  EXPECT_NE(screen.find("Mass (grams)? 10,0\n\nDivision by zero in module MERU     at address "), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("\n\nHit any key to return to system"), std::string::npos) << screen;
+  pane.Keys("Space");
+  EXPECT_EQ(pane.ExitStatus(), 255);
+  EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter());
+}
+
+TEST(TerminalSession, TerminateFromOutsideRestoresTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* signal : {"TERM", "HUP", "INT"}) {
+    TmuxPane pane(std::string("signal") + signal);
+    ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+    pane.Keys("IC");  // the block cursor is on when the signal comes
+    pane.Literal("12");
+    ASSERT_TRUE(pane.WaitFor("Desired gas number? 12"));
+    const std::string pid = pane.ProgramPid();
+    ASSERT_FALSE(pid.empty());
+    Shell(std::string("kill -") + signal + " " + pid);
+    const int expected = 128 + (std::string(signal) == "TERM" ? 15 : std::string(signal) == "HUP" ? 1 : 2);
+    EXPECT_EQ(pane.ExitStatus(), expected) << signal;
+    EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter()) << signal;
+  }
+}
+
+TEST(TerminalSession, InputRedirectedEchoesOnTheScreen) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string input = "/tmp/tarvolin-redirected-input-" + std::to_string(getpid());
+  Shell("printf '7\\n70\\n2\\n10,100\\nE\\n' > " + input);
+  {
+    TmuxPane pane("stdin", " < " + input);
+    EXPECT_EQ(pane.ExitStatus(), 0);
+    // After E the screen is cleared; the dialogue itself ran on it.
+    EXPECT_EQ(pane.Rows()[0], "");
+    EXPECT_EQ(pane.Cursor(), (std::pair<int, int>{1, 1}));
+  }
+  Shell("printf '7\\n70\\n2\\n10,0\\n' > " + input);
+  {
+    // A fault with input redirected: the report, and no waiting for a key.
+    TmuxPane pane("stdinfault", " < " + input);
+    EXPECT_EQ(pane.ExitStatus(), 255);
+    const std::string screen = pane.Screen();
+    EXPECT_NE(screen.find("Volume (liters), Mass (grams)? 10,0\n\nDivision by zero in module MERU"), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("Hit any key"), std::string::npos) << screen;
+  }
+  Shell("rm -f " + input);
+}
+
+TEST(TerminalSession, OutputRedirectedKeepsTheEchoOnTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string output = "/tmp/tarvolin-redirected-output-" + std::to_string(getpid());
+  {
+    TmuxPane pane("stdout", " > " + output);
+    // No prompt reaches the screen, only the typed text.
+    for (const char* answer : {"7", "70", "2", "10,100"}) {
+      pane.Literal(answer);
+      pane.Keys("Enter");
+    }
+    pane.Keys("C-t");
+    for (int i = 0; i < 40 && pane.Rows()[24].empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(pane.Rows()[24].starts_with("1       2")) << pane.Rows()[24];
+    pane.Literal("e");
+    pane.Keys("Enter");
+    EXPECT_EQ(pane.ExitStatus(), 0);
+    EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter());
+  }
+  const std::string transcript = ReadFile(output);
+  EXPECT_NE(transcript.find("Desired gas number? 7\r\nTemperature (deg f)? 70\r\n"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Pressure (psig).......    107.2895737\r\n"), std::string::npos) << transcript;
+  EXPECT_TRUE(transcript.ends_with("(E)nd? E\r\n")) << transcript.substr(transcript.size() > 80 ? transcript.size() - 80 : 0);
+  Shell("rm -f " + output);
+}
+
+}  // namespace
