@@ -116,19 +116,18 @@ class TmuxPane {
 
 bool HaveTmux() { return Shell("command -v tmux").size() > 0; }
 
+// Waits for the prompt, then types the answer and Enter.
+void Answer(TmuxPane& pane, const std::string& prompt, const std::string& answer) {
+  ASSERT_TRUE(pane.WaitFor(prompt)) << pane.Screen();
+  pane.Literal(answer);
+  pane.Keys("Enter");
+}
+
 void FirstPassToReport(TmuxPane& pane) {
-  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
-  pane.Literal("5");
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? "));
-  pane.Literal("70");
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("Select the desired case? "));
-  pane.Literal("1");
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("Volume (liters), Pressure (psig)? "));
-  pane.Literal("10,100");
-  pane.Keys("Enter");
+  Answer(pane, "Desired gas number? ", "5");
+  Answer(pane, "Temperature (deg f)? ", "70");
+  Answer(pane, "Select the desired case? ", "1");
+  Answer(pane, "Volume (liters), Pressure (psig)? ", "10,100");
   ASSERT_TRUE(pane.WaitFor("(E)nd? "));
 }
 
@@ -164,12 +163,8 @@ TEST(TerminalSession, FirstPassWithEditingKeysThenEnd) {
   pane.Keys("Home");
   pane.Literal("7");  // overwrite: 70
   pane.Keys("End Enter");
-  ASSERT_TRUE(pane.WaitFor("Select the desired case? "));
-  pane.Literal("1");
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("Volume (liters), Pressure (psig)? "));
-  pane.Literal("10,100");
-  pane.Keys("Enter");
+  Answer(pane, "Select the desired case? ", "1");
+  Answer(pane, "Volume (liters), Pressure (psig)? ", "10,100");
   ASSERT_TRUE(pane.WaitFor("Mass (grams)..........     90.7248993"));
   EXPECT_NE(pane.Screen().find("Temperature (deg f)? 70\n"), std::string::npos);
   EXPECT_NE(pane.Screen().find("Nitrogen              at  70.00 (deg. f)"), std::string::npos);
@@ -211,12 +206,8 @@ TEST(TerminalSession, RangeTableScrollsAboveTheKeyLine) {
   pane.Keys("C-t");
   pane.Literal("t");
   pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("? "));
-  pane.Literal("0,30,1");
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("Select the desired case? "));
-  pane.Literal("1");
-  pane.Keys("Enter");
+  Answer(pane, "Start, Stop, and Incremental temperature (deg f)", "0,30,1");
+  Answer(pane, "Select the desired case? ", "1");
   ASSERT_TRUE(pane.WaitFor("    30.00"));
   ASSERT_TRUE(pane.WaitFor("(E)nd? "));
   const std::vector<std::string> rows = pane.Rows();
@@ -246,18 +237,10 @@ TEST(TerminalSession, CtrlCShowsBreakAndTheClosingPrompt) {
 TEST(TerminalSession, FaultReportThenClosingPrompt) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TmuxPane pane("fault");
-  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
-  pane.Literal("7");
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? "));
-  pane.Literal("70");
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("Select the desired case? "));
-  pane.Literal("2");
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor("Volume (liters), Mass (grams)? "));
-  pane.Literal("10,0");
-  pane.Keys("Enter");
+  Answer(pane, "Desired gas number? ", "7");
+  Answer(pane, "Temperature (deg f)? ", "70");
+  Answer(pane, "Select the desired case? ", "2");
+  Answer(pane, "Volume (liters), Mass (grams)? ", "10,0");
   ASSERT_TRUE(pane.WaitFor("Hit any key to return to system"));
   const std::string screen = pane.Screen();
   EXPECT_NE(screen.find("Mass (grams)? 10,0\n\nDivision by zero in module MERU     at address "), std::string::npos)
