@@ -2,6 +2,8 @@
 // program is known to give.
 #include <gtest/gtest.h>
 
+#include "tests/test_text.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -14,12 +16,6 @@
 #include "tests/console_fixture.h"
 
 namespace {
-
-std::string Hex(Real value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", std::bit_cast<std::uint32_t>(value));
-  return text;
-}
 
 struct Loaded {
   Loaded(int gas) {
@@ -39,7 +35,7 @@ TEST(UnitConversions, FahrenheitToKelvinInItsOrder) {
     SessionState s;
     s.Temperature = c.fahrenheit;
     FahrenheitToKelvin(s);
-    EXPECT_EQ(Hex(s.TemperatureK), Hex(c.kelvin)) << c.fahrenheit;
+    EXPECT_EQ(Bits(s.TemperatureK), Bits(c.kelvin)) << c.fahrenheit;
   }
 }
 
@@ -54,7 +50,7 @@ TEST(UnitConversions, TypedGaugeComesBackThroughAtmospheres) {
     s.PressureGauge = c.typed;
     GaugeToAbsolute(s);
     AbsoluteToGauge(s);
-    EXPECT_EQ(Hex(s.PressureGauge), Hex(static_cast<Real>(c.back))) << c.typed;
+    EXPECT_EQ(Bits(s.PressureGauge), Bits(static_cast<Real>(c.back))) << c.typed;
   }
 }
 
@@ -65,7 +61,7 @@ TEST(CalculationCases, Case2AirAt70) {
   s.Volume = 10;
   s.Mass = 100;
   ASSERT_TRUE(ComputeCase2(s, run.streams.console));
-  EXPECT_EQ(Hex(s.MolarVolume), Hex(2.9000001f));
+  EXPECT_EQ(Bits(s.MolarVolume), Bits(2.9000001f));
   EXPECT_NEAR(s.PressureAtm, 8.300647, 5e-6);
   EXPECT_NEAR(s.PressureGauge, 107.2896, 5e-4);
   EXPECT_EQ(run.streams.output.text, "");  // no solver, no diagnostic line
@@ -112,7 +108,7 @@ TEST(MolarVolumeSolver, FirstGuessIsTheIdealGasVolume) {
   ASSERT_TRUE(SolveMolarVolume(s, run.streams.console));
   // The guess of the last iteration, less than 1e-6 from the root.
   EXPECT_NEAR(s.Guess, 3.08773, 1e-5);
-  EXPECT_EQ(Hex(s.Coef3), Hex(static_cast<Real>(static_cast<long double>(s.GasConstant) * s.TemperatureK)));
+  EXPECT_EQ(Bits(s.Coef3), Bits(static_cast<Real>(static_cast<long double>(s.GasConstant) * s.TemperatureK)));
   EXPECT_EQ(s.Coef4, -s.PressureAtm);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/test_text.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -9,18 +11,12 @@
 
 namespace {
 
-std::string Hex(Real value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", std::bit_cast<std::uint32_t>(value));
-  return text;
-}
-
 TEST(GasTableLoad, ConstantsAndGasNumber) {
   SessionState s;
   LoadGasTable(s);
-  EXPECT_EQ(Hex(s.AtmospherePsi), "416B2268");
-  EXPECT_EQ(Hex(s.GasConstant), "3DA80F13");
-  EXPECT_EQ(Hex(s.GasNumber), "41200000");
+  EXPECT_EQ(Bits(s.AtmospherePsi), "0x416B2268");
+  EXPECT_EQ(Bits(s.GasConstant), "0x3DA80F13");
+  EXPECT_EQ(Bits(s.GasNumber), "0x41200000");
   EXPECT_EQ(s.LoopIndex, 11);
 }
 
@@ -41,18 +37,18 @@ TEST(GasTableLoad, RowsAsTheRecordsGiveThem) {
   for (const auto& r : rows) {
     const GasRecord& g = s.Gases.Row(r.row);
     EXPECT_EQ(std::string(g.Name.data(), g.Name.size()), r.name);
-    EXPECT_EQ(Hex(g.A0), Hex(r.A0)) << r.name;
-    EXPECT_EQ(Hex(g.a), Hex(r.a)) << r.name;
-    EXPECT_EQ(Hex(g.B0), Hex(r.B0)) << r.name;
-    EXPECT_EQ(Hex(g.b), Hex(r.b)) << r.name;
-    EXPECT_EQ(Hex(g.MolarMass), Hex(r.MolarMass)) << r.name;
+    EXPECT_EQ(Bits(g.A0), Bits(r.A0)) << r.name;
+    EXPECT_EQ(Bits(g.a), Bits(r.a)) << r.name;
+    EXPECT_EQ(Bits(g.B0), Bits(r.B0)) << r.name;
+    EXPECT_EQ(Bits(g.b), Bits(r.b)) << r.name;
+    EXPECT_EQ(Bits(g.MolarMass), Bits(r.MolarMass)) << r.name;
   }
 }
 
 TEST(GasTableLoad, CIsScaledInExtendedPrecisionAndRoundedAgain) {
   SessionState s;
   LoadGasTable(s);
-  EXPECT_EQ(Hex(s.Gases.Row(2).c), Hex(1010.000061f));  // Neon: not exactly 1010
+  EXPECT_EQ(Bits(s.Gases.Row(2).c), Bits(1010.000061f));  // Neon: not exactly 1010
   EXPECT_NE(s.Gases.Row(2).c, 1010.0f);
   EXPECT_EQ(s.Gases.Row(1).c, 40.0f);                   // Helium
   EXPECT_EQ(s.Gases.Row(9).c, 4768700.0f);              // Ammonia

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/test_text.h"
+
 #include <bit>
 #include <cfenv>
 #include <cfloat>
@@ -12,26 +14,6 @@
 #include <string>
 
 namespace {
-
-// The tables write a blank as "·", as the documented examples do.
-std::string Blanks(const char* shown) {
-  std::string text;
-  for (const char* p = shown; *p != '\0'; ++p) {
-    if (std::strncmp(p, "\xC2\xB7", 2) == 0) {
-      text += ' ';
-      ++p;
-    } else {
-      text += *p;
-    }
-  }
-  return text;
-}
-
-std::string Bits(Real value) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08" PRIX32, std::bit_cast<std::uint32_t>(value));
-  return hex;
-}
 
 std::string Describe(const DecimalDigitsRecord& record) {
   return std::string(record.negative ? "-" : "+") + "0." + std::string(record.digits, record.count) + "E" +

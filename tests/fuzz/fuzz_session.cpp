@@ -98,10 +98,17 @@ bool EndsWithErrorReport(const View& transcript) {
   return false;
 }
 
-// The answer E at the command prompt: its echoed line is the last line.
+// The answer E at the command prompt: its echoed line is the last line. The
+// text item skips leading blanks and may stand in quotes.
 bool EndsWithEndAnswer(const View& transcript) {
-  return transcript.EndsWith("\r\n") &&
-         transcript.LastLine().StartsWith("new (G)as, (C)ondition, (T)emperature, (R)un, or (E)nd? E");
+  static const char kPrompt[] = "new (G)as, (C)ondition, (T)emperature, (R)un, or (E)nd? ";
+  if (!transcript.EndsWith("\r\n")) return false;
+  const View line = transcript.LastLine();
+  if (!line.StartsWith(kPrompt)) return false;
+  std::size_t at = sizeof kPrompt - 1;
+  while (at < line.length && (line.chars[at] == ' ' || line.chars[at] == '\t')) ++at;
+  if (at < line.length && line.chars[at] == '"') ++at;
+  return at < line.length && line.chars[at] == 'E';
 }
 
 BoundedOutput output;
