@@ -8,7 +8,7 @@ class OutputStream {
   virtual ~OutputStream() = default;
   virtual void Write(const char* bytes, std::size_t count) = 0;
   virtual void Flush() = 0;
-  void Put(char byte) { Write(&byte, 1); }
+  virtual void Put(char byte) { Write(&byte, 1); }
 };
 
 // A file descriptor, buffered; writes retry on EINTR.
@@ -17,6 +17,11 @@ class FileOutput final : public OutputStream {
   explicit FileOutput(int fd) : fd_(fd) {}
   ~FileOutput() override { Flush(); }
   void Write(const char* bytes, std::size_t count) override;
+  // The writer's usual call: one byte, straight into the buffer.
+  void Put(char byte) override {
+    if (used_ == kBufferSize) Flush();
+    buffer_[used_++] = byte;
+  }
   void Flush() override;
 
  private:

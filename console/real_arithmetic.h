@@ -15,8 +15,8 @@ static_assert(LDBL_MANT_DIG == 64, "Tarvolin needs the 64-bit-significand extend
 using Real = float;
 using Extended = long double;
 
-// Checks the flags raised since the last check and raises the matching
-// error; clears them either way.
+// Checks the fault flags raised since the last check and raises the
+// matching error.
 void CheckArithmeticFaults(CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE()));
 
 // Discards pending flags, as the unit's reset does at start-up and before
