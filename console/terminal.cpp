@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// SIGPIPE too: standard output piped into a reader that quits would
+// otherwise end the program with the keyboard still in raw mode.
+constexpr int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
 
 // Read by the signal handlers; written only while those signals are blocked.
 int g_screenFd = -1;

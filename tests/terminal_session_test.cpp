@@ -268,6 +268,19 @@ TEST(TerminalSession, TerminateFromOutsideRestoresTheTerminal) {
   }
 }
 
+TEST(TerminalSession, BrokenOutputPipeRestoresTheTerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  // The reader quits after the first bytes; the next flush, before a key
+  // is read, meets the broken pipe.
+  TmuxPane pane("pipe", " | head -c 10 > /dev/null");
+  for (int i = 0; i < 5; ++i) {
+    pane.Literal("5");
+    pane.Keys("Enter");
+  }
+  EXPECT_EQ(pane.ExitStatus(), 0);  // the status of head, the last in the pipe
+  EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter());
+}
+
 TEST(TerminalSession, InputRedirectedEchoesOnTheScreen) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const std::string input = "/tmp/tarvolin-redirected-input-" + std::to_string(getpid());
