@@ -49,6 +49,9 @@ class TmuxPane {
     Shell("rm -rf " + directory_);
   }
 
+  void Resize(int columns, int rows) {
+    Shell(Tmux() + " resize-window -t pane -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
   void Keys(const std::string& keys) { Shell(Tmux() + " send-keys -t pane " + keys); }
   void Literal(const std::string& text) { Shell(Tmux() + " send-keys -t pane -l " + Quote(text)); }
 
@@ -266,6 +269,25 @@ TEST(TerminalSession, TerminateFromOutsideRestoresTheTerminal) {
     EXPECT_EQ(pane.ExitStatus(), expected) << signal;
     EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter()) << signal;
   }
+}
+
+TEST(TerminalSession, ResizedMidLineTheScreenIsRedrawn) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("resize");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  pane.Literal("12");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? 12"));
+  pane.Resize(60, 20);
+  ASSERT_TRUE(pane.WaitFor("   8 ........ Carbon Dioxide"));  // the top rows that fit
+  pane.Literal("3");
+  pane.Resize(80, 25);
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? 123"));
+  const std::vector<std::string> rows = pane.Rows();
+  EXPECT_EQ(rows[0], "                    >>> TARVOLIN <<<");
+  EXPECT_EQ(rows[23], "Desired gas number? 123");
+  EXPECT_EQ(pane.Cursor(), (std::pair<int, int>{24, 24}));
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));  // 123 is out of range: asked again
 }
 
 TEST(TerminalSession, BrokenOutputPipeRestoresTheTerminal) {
