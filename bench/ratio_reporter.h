@@ -16,15 +16,20 @@ struct SpeedRatio {
 
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
-  explicit RatioReporter(std::vector<SpeedRatio> ratios) : ratios_(std::move(ratios)) {}
+  RatioReporter(std::vector<SpeedRatio> ratios, OutputOptions options)
+      : ConsoleReporter(options), ratios_(std::move(ratios)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
 
  private:
   std::vector<SpeedRatio> ratios_;
-  // CPU time per iteration, in ns: the median of the repetitions when there
-  // are several, else the one run.
-  std::map<std::string, double> medians_;
-  std::map<std::string, double> singles_;
+  struct Timing {
+    double perIteration = 0;  // CPU ns
+    double perItem = 0;       // CPU ns, 0 when the benchmark counts no items
+  };
+  // The median of the repetitions when there are several, else the one run.
+  std::map<std::string, Timing> medians_;
+  std::map<std::string, Timing> singles_;
+  bool Find(const std::string& name, Timing& timing) const;
 };

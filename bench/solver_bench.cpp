@@ -120,17 +120,21 @@ void BM_PlainNewtonDouble(benchmark::State& state) {
 BENCHMARK(BM_PlainNewtonDouble);
 
 // Where the solver spends its time: the fault check behind every stored
-// value and every power, and the powers themselves.
+// value and every power, and the powers themselves (2^(n log2 |x|)).
 void BM_CheckArithmeticFaults(benchmark::State& state) {
   for (auto _ : state) CheckArithmeticFaults();
 }
 BENCHMARK(BM_CheckArithmeticFaults);
 
 void BM_Power(benchmark::State& state) {
-  Extended base = 3.0877L;
+  // Two bases in turn, so that every call forms its logarithm and power
+  // afresh instead of handing out the last base's.
+  Extended bases[2] = {3.0877L, 3.0941L};
+  int next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(base);
-    benchmark::DoNotOptimize(Power(base, 3));
+    benchmark::DoNotOptimize(bases);
+    benchmark::DoNotOptimize(Power(bases[next], 3));
+    next ^= 1;
   }
 }
 BENCHMARK(BM_Power);

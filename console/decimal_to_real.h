@@ -15,8 +15,8 @@ inline constexpr int kKeptDigits = 19;
 // (10^18 <= digits < 10^19), or 0 for a mantissa without a non-zero digit.
 // The value is digits * 10^exponent; exponents beyond -346..314 act as
 // those bounds. A zero mantissa gives +0 whatever the sign; an underflow to
-// zero keeps the sign. The caller's floating-point flags are left as they
-// were.
+// zero keeps the sign. No fault flag is raised (only inexact and
+// underflow), so a fault pending from a formula still shows at its check.
 ConversionStatus DecimalToReal(std::uint64_t digits, int exponent, bool negative, Real& result);
 
 // The stored power 10^power of the conversion's table, for power = +-1..7,

@@ -37,7 +37,7 @@ struct PowerMemo {
 
 }  // namespace
 
-Extended Power(Extended base, int exponent, CodeLocation where) {
+Extended Power(Extended base, int exponent) {
   if (base == 0.0L) return 0.0L;
   const Extended size = std::fabs(base);
   if (size != memo.base) {
@@ -51,7 +51,6 @@ Extended Power(Extended base, int exponent, CodeLocation where) {
     magnitude = memo.magnitude[exponent];
   } else {
     magnitude = std::exp2(static_cast<Extended>(exponent) * memo.log2);
-    CheckArithmeticFaults(where);
     if (kept) {
       memo.magnitude[exponent] = magnitude;
       memo.known[exponent] = true;

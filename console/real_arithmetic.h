@@ -34,8 +34,10 @@ inline Real StoreReal(Extended value, CodeLocation where = CallerLocation(__buil
 inline Extended Load(Real value) { return static_cast<Extended>(value); }
 
 // x^n for the small whole exponents of the formulas, as the unit forms
-// them: 2 raised to n*log2|x|, negative for a negative base and odd n.
-Extended Power(Extended base, int exponent, CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE()));
+// them: 2 raised to n*log2|x|, negative for a negative base and odd n. A
+// result beyond the extended range leaves the overflow flag for the check
+// at the formula's store.
+Extended Power(Extended base, int exponent);
 
 // Integer part, the largest whole number not above the value, as a Real.
 Real IntegerPart(Extended value, CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE()));

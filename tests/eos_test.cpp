@@ -181,7 +181,12 @@ TEST(ArithmeticFaults, PowersAsTheUnitFormsThem) {
   EXPECT_EQ(Power(-2, 3), -Power(2, 3));
   EXPECT_EQ(Power(-2, 2), Power(2, 2));
   EXPECT_NEAR(static_cast<double>(Power(3, 4)), 81.0, 1e-15);
-  EXPECT_THROW(Power(1e3000L, 4), ProgramEnding);
+  try {
+    StoreReal(Power(1e3000L, 4) * 0);  // overflow, then inf * 0
+    ADD_FAILURE() << "no fault";
+  } catch (const ProgramEnding& ending) {
+    EXPECT_EQ(ending.errorNumber, kErrorOverflow);
+  }
 }
 
 TEST(ErrorMessages, EveryReachableErrorHasItsText) {

@@ -1,0 +1,496 @@
+// Every 32-bit pattern through the two conversions that must be exact:
+//
+// 1. DecimalDigits of every finite Real against ExactDecimalDigits, an
+//    independent exact expansion in binary big integers (digits, count,
+//    exponent and sign).
+// 2. The shortest round-trip text of every finite Real (std::to_chars)
+//    through ScanLine, which scans it and calls DecimalToReal. The result
+//    must equal SequenceModel, the conversion's own steps redone in integer
+//    arithmetic, for every value; DecimalToReal called directly on digits
+//    split here must agree with the scanner. Values that do not come back
+//    with their own bits are listed, each with what ExactModel (exact
+//    M * 10^E, rounded to double, then to single) gives. Every value is
+//    also held to that exact rounding done by the library (std::from_chars
+//    to double, correctly rounded, then to float), so any place where the
+//    rounded stored powers make a difference is listed too.
+//
+//   exhaustive_checks [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion]
+//
+// checks the patterns S, S+K, S+2K, ... (N of them, default: all 2^32 from 0).
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <charconv>
+#include <chrono>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/decimal_to_real.h"
+#include "console/errors.h"
+#include "console/item_scanner.h"
+#include "console/number_format.h"
+#include "conversion_model.h"
+#include "exact_digits.h"
+
+namespace {
+
+struct Options {
+  std::uint64_t start = 0;
+  std::uint64_t count = 0;  // 0: up to the last pattern
+  std::uint64_t stride = 1;
+  unsigned threads = 0;  // 0: every core
+  bool digits = true;
+  bool conversion = true;
+};
+
+bool ParseNumber(const char* text, std::uint64_t& value) {
+  char* end = nullptr;
+  value = std::strtoull(text, &end, 0);
+  return end != text && *end == '\0';
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    std::uint64_t value = 0;
+    auto valueOf = [&](const char* name) {
+      const std::size_t length = std::strlen(name);
+      return std::strncmp(argument, name, length) == 0 && ParseNumber(argument + length, value);
+    };
+    if (valueOf("--start=")) {
+      options.start = value;
+    } else if (valueOf("--count=")) {
+      options.count = value;
+    } else if (valueOf("--stride=") && value > 0) {
+      options.stride = value;
+    } else if (valueOf("--threads=")) {
+      options.threads = static_cast<unsigned>(value);
+    } else if (std::strcmp(argument, "--only=digits") == 0) {
+      options.conversion = false;
+    } else if (std::strcmp(argument, "--only=conversion") == 0) {
+      options.digits = false;
+    } else {
+      std::fprintf(stderr,
+                   "usage: %s [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion]\n"
+                   "checks the patterns S, S+K, S+2K, ... (N of them; default every one of the 2^32)\n",
+                   argv[0]);
+      return false;
+    }
+  }
+  constexpr std::uint64_t kPatterns = std::uint64_t{1} << 32;
+  if (options.start >= kPatterns) return false;
+  const std::uint64_t available = (kPatterns - options.start + options.stride - 1) / options.stride;
+  if (options.count == 0 || options.count > available) options.count = available;
+  return true;
+}
+
+// --- what a check found ------------------------------------------------
+
+struct Finding {
+  std::uint32_t bits;
+  std::string text;
+};
+
+class Findings {
+ public:
+  static constexpr std::size_t kKept = 1000;  // enough to sort and show the first few
+  void Add(std::uint32_t bits, std::string text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (kept_.size() < kKept) kept_.push_back({bits, std::move(text)});
+  }
+  std::vector<Finding> Sorted() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Finding> sorted = kept_;
+    std::sort(sorted.begin(), sorted.end(), [](const Finding& x, const Finding& y) { return x.bits < y.bits; });
+    return sorted;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Finding> kept_;
+};
+
+struct Counts {
+  std::uint64_t finite = 0;
+  std::uint64_t digitsMismatches = 0;
+  std::uint64_t modelMismatches = 0;
+  std::uint64_t scannerMismatches = 0;
+  std::uint64_t otherBits = 0;     // round trip gave other bits (negative zero aside)
+  std::uint64_t exactAgrees = 0;   // ... and the exact model gives those bits too
+  std::uint64_t negativeZero = 0;  // "-0" reads as +0 by the rules
+  std::uint64_t exactDiffers = 0;  // not what exact double-then-single rounding gives
+
+  void Add(const Counts& other) {
+    finite += other.finite;
+    digitsMismatches += other.digitsMismatches;
+    modelMismatches += other.modelMismatches;
+    scannerMismatches += other.scannerMismatches;
+    otherBits += other.otherBits;
+    exactAgrees += other.exactAgrees;
+    negativeZero += other.negativeZero;
+    exactDiffers += other.exactDiffers;
+  }
+};
+
+struct Shared {
+  Findings digits;
+  Findings model;
+  Findings scanner;
+  Findings roundTrip;
+  Findings exact;
+  std::mutex countsMutex;
+  Counts counts;
+};
+
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
+  char text[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+std::string DigitsText(bool negative, int count, const char* digits, int exponent) {
+  return Printf("%s0.%.*s e%+d", negative ? "-" : "+", count, digits, exponent);
+}
+
+std::string ResultText(const ModelResult& result) {
+  return result.overflow ? std::string("Overflow") : Printf("0x%08" PRIX32, result.bits);
+}
+
+// --- check 1: DecimalDigits ------------------------------------------------
+
+void CheckDigits(std::uint32_t bits, Counts& counts, Shared& shared) {
+  const DecimalDigitsRecord got = DecimalDigits(std::bit_cast<Real>(bits));
+  const ExactDigits expected = ExactDecimalDigits(bits);
+  bool same = got.negative == expected.negative && got.count == expected.count &&
+              got.exponent == expected.exponent && got.count >= 1 && got.count <= 17 &&
+              std::memcmp(got.digits, expected.digits, static_cast<std::size_t>(expected.count)) == 0;
+  if (same && got.count < 17 && got.digits[got.count] != '\0') same = false;
+  if (same) return;
+  ++counts.digitsMismatches;
+  const std::string expectedText = DigitsText(expected.negative, expected.count, expected.digits, expected.exponent);
+  const std::string gotText = DigitsText(got.negative, std::clamp(got.count, 0, 17), got.digits, got.exponent);
+  shared.digits.Add(bits, Printf("0x%08" PRIX32 ": expected %s, got %s", bits, expectedText.c_str(), gotText.c_str()));
+}
+
+// --- check 2: the shortest text back through the scanner -------------------
+
+struct SplitText {
+  std::uint64_t digits = 0;  // padded to 19 digits, or 0
+  int exponent = 0;
+  bool negative = false;
+};
+
+// The form std::to_chars writes: [-]digits[.digits][e(+|-)digits]. The
+// first 19 significant digits are kept, as the scanner keeps them.
+SplitText Split(const char* text, std::size_t length) {
+  SplitText split;
+  std::size_t i = 0;
+  if (i < length && text[i] == '-') {
+    split.negative = true;
+    ++i;
+  }
+  int kept = 0;
+  long scale = 0;  // split.digits (unpadded) * 10^scale is the mantissa
+  bool point = false;
+  for (; i < length && text[i] != 'e'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    const int digit = text[i] - '0';
+    if (kept == 0 && digit == 0) {
+      if (point) --scale;
+      continue;
+    }
+    if (kept < kKeptDigits) {
+      split.digits = split.digits * 10 + static_cast<unsigned>(digit);
+      ++kept;
+      if (point) --scale;
+    } else if (!point) {
+      ++scale;
+    }
+  }
+  long written = 0;
+  if (i < length) {
+    ++i;  // the 'e'
+    const bool minus = i < length && text[i] == '-';
+    if (i < length && (text[i] == '-' || text[i] == '+')) ++i;
+    for (; i < length; ++i) written = written * 10 + (text[i] - '0');
+    if (minus) written = -written;
+  }
+  if (split.digits == 0) return split;
+  for (; kept < kKeptDigits; ++kept) {
+    split.digits *= 10;
+    --scale;
+  }
+  split.exponent = static_cast<int>(scale + written);
+  return split;
+}
+
+void CheckConversion(std::uint32_t bits, Counts& counts, Shared& shared) {
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, std::bit_cast<float>(bits));
+  const auto length = static_cast<std::size_t>(written.ptr - text);
+
+  const ItemKind kind = ItemKind::RealItem;
+  StagedValues staged;
+  const ScanResult scanned = ScanLine(text, length, &kind, 1, staged);
+  ModelResult got;
+  got.overflow = scanned.outcome == ScanOutcome::Error && scanned.errorNumber == kErrorOverflow;
+  got.bits = std::bit_cast<std::uint32_t>(staged.numbers[0]);
+  const bool accepted = scanned.outcome == ScanOutcome::Accepted || got.overflow;
+
+  const SplitText split = Split(text, length);
+  const ModelResult expected = SequenceModel(split.digits, split.exponent, split.negative);
+  const bool matchesModel =
+      accepted && got.overflow == expected.overflow && (got.overflow || got.bits == expected.bits);
+  if (!matchesModel) {
+    ++counts.modelMismatches;
+    shared.model.Add(bits, Printf("0x%08" PRIX32 " \"%.*s\" (M %" PRIu64 ", E %d): model %s, ScanLine %s", bits,
+                                  static_cast<int>(length), text, split.digits, split.exponent,
+                                  ResultText(expected).c_str(),
+                                  accepted ? ResultText(got).c_str() : "rejected the line"));
+  }
+
+  Real direct = 0;
+  const bool directOverflow =
+      DecimalToReal(split.digits, split.exponent, split.negative, direct) == ConversionStatus::Overflow;
+  if (directOverflow != got.overflow || (!directOverflow && std::bit_cast<std::uint32_t>(direct) != got.bits)) {
+    ++counts.scannerMismatches;
+    const ModelResult directResult{directOverflow, std::bit_cast<std::uint32_t>(direct)};
+    shared.scanner.Add(bits, Printf("0x%08" PRIX32 " \"%.*s\": DecimalToReal(%" PRIu64 ", %d) gives %s, ScanLine %s",
+                                    bits, static_cast<int>(length), text, split.digits, split.exponent,
+                                    ResultText(directResult).c_str(), ResultText(got).c_str()));
+  }
+
+  // The text's exact value (at most 9 digits, so M * 10^E is the text)
+  // rounded to double by the library, then to single.
+  double exactDouble = 0;
+  std::from_chars(text, text + length, exactDouble);
+  const auto exactBits = std::bit_cast<std::uint32_t>(static_cast<float>(exactDouble));
+  if (bits != 0x80000000u && (got.overflow || got.bits != exactBits)) {
+    ++counts.exactDiffers;
+    shared.exact.Add(bits, Printf("0x%08" PRIX32 " \"%.*s\": exact to double to single 0x%08" PRIX32 ", ScanLine %s",
+                                  bits, static_cast<int>(length), text, exactBits, ResultText(got).c_str()));
+  }
+
+  if (!got.overflow && got.bits == bits) return;
+  if (bits == 0x80000000u && !got.overflow && got.bits == 0) {
+    ++counts.negativeZero;  // a minus sign on a zero mantissa is dropped
+    return;
+  }
+  ++counts.otherBits;
+  const ModelResult exact = ExactModel(split.digits, split.exponent, split.negative);
+  const bool exactSame = exact.overflow == got.overflow && (got.overflow || exact.bits == got.bits);
+  if (exactSame) ++counts.exactAgrees;
+  shared.roundTrip.Add(bits, Printf("0x%08" PRIX32 " \"%.*s\" reads as %s; sequence model %s; exact M*10^E to double "
+                                    "to single %s",
+                                    bits, static_cast<int>(length), text, ResultText(got).c_str(),
+                                    ResultText(expected).c_str(), ResultText(exact).c_str()));
+}
+
+// --- the stored powers ------------------------------------------------------
+
+int CheckStoredPowers(int& checked) {
+  int mismatches = 0;
+  checked = 0;
+  for (int weight = 0, step = 1; weight < 3; ++weight, step *= 8) {
+    for (int digit = 1; digit <= (weight == 2 ? 5 : 7); ++digit) {
+      for (int sign : {1, -1}) {
+        const int power = sign * digit * step;
+        const Extended stored = StoredPowerOfTen(power);
+        unsigned char bytes[sizeof(Extended)];
+        std::memcpy(bytes, &stored, sizeof bytes);
+        std::uint64_t significand;
+        std::uint16_t signAndExponent;
+        std::memcpy(&significand, bytes, 8);
+        std::memcpy(&signAndExponent, bytes + 8, 2);
+        const int exponent = (signAndExponent & 0x7FFF) - 16383 - 63;
+        const ExtendedValue nearest = NearestExtendedPowerOfTen(power);
+        ++checked;
+        if (significand != nearest.significand || exponent != nearest.exponent) {
+          ++mismatches;
+          std::printf("  stored 10^%d: 0x%016" PRIX64 " * 2^%d, nearest 0x%016" PRIX64 " * 2^%d\n", power,
+                      significand, exponent, nearest.significand, nearest.exponent);
+        }
+      }
+    }
+  }
+  return mismatches;
+}
+
+// --- the references on known values ---------------------------------------
+//
+// A reference that went wrong in the same way as the program would pass
+// everything, so each is held first to values worked out by hand.
+
+int CheckReferences() {
+  int failures = 0;
+  struct DigitsCase {
+    float value;
+    const char* digits;
+    int exponent;
+  };
+  const DigitsCase digitsCases[] = {
+      {0.1f, "1000000014901161", 0},            // 0.100000001490116119384765625
+      {123.456789f, "123456787109375", 3},      // 123.456787109375 exactly
+      {0.0f, "0", 0},
+      {-0.0f, "0", 0},
+      {1.0f, "1", 1},
+      {16777216.0f, "16777216", 8},
+      {std::bit_cast<float>(0x00000001u), "1401298464324817", -44},  // 1.40129846432481707e-45
+      {std::bit_cast<float>(0x7F7FFFFFu), "3402823466385289", 39},   // 3.40282346638528860e38
+  };
+  for (const DigitsCase& c : digitsCases) {
+    const ExactDigits got = ExactDecimalDigits(std::bit_cast<std::uint32_t>(c.value));
+    if (std::string(got.digits, static_cast<std::size_t>(got.count)) != c.digits || got.exponent != c.exponent) {
+      ++failures;
+      std::printf("  reference digits of 0x%08" PRIX32 ": expected %s e%d, got %.*s e%d\n",
+                  std::bit_cast<std::uint32_t>(c.value), c.digits, c.exponent, got.count, got.digits, got.exponent);
+    }
+  }
+  struct ConversionCase {
+    const char* text;
+    bool overflow;
+    std::uint32_t bits;
+  };
+  const ConversionCase conversionCases[] = {
+      {"0.1", false, 0x3DCCCCCDu},
+      {"-2.5", false, 0xC0200000u},
+      {"3.4028235e+38", false, 0x7F7FFFFFu},
+      {"3.40282356e+38", false, 0x7F7FFFFFu},  // below the single bound 3.4028235677973e38
+      {"3.40282357e+38", true, 0},             // above it
+      {"3.5e+38", true, 0},
+      {"1e+39", true, 0},
+      {"1e+400", true, 0},
+      {"1e-45", false, 0x00000001u},
+      {"7e-46", false, 0x00000000u},  // below half the least subnormal
+      {"8e-46", false, 0x00000001u},
+      {"-1e-50", false, 0x80000000u},  // an underflow to zero keeps the sign
+      {"1.1754942e-38", false, 0x007FFFFFu},
+      {"0", false, 0x00000000u},
+  };
+  for (const ConversionCase& c : conversionCases) {
+    const SplitText split = Split(c.text, std::strlen(c.text));
+    for (const auto& [name, got] : {std::pair{"sequence", SequenceModel(split.digits, split.exponent, split.negative)},
+                                    std::pair{"exact", ExactModel(split.digits, split.exponent, split.negative)}}) {
+      if (got.overflow != c.overflow || (!c.overflow && got.bits != c.bits)) {
+        ++failures;
+        std::printf("  %s model of \"%s\": expected %s, got %s\n", name, c.text,
+                    c.overflow ? "Overflow" : Printf("0x%08" PRIX32, c.bits).c_str(), ResultText(got).c_str());
+      }
+    }
+  }
+  return failures;
+}
+
+// --- the run ------------------------------------------------------------------
+
+void Worker(const Options& options, std::atomic<std::uint64_t>& nextChunk, std::atomic<std::uint64_t>& done,
+            Shared& shared) {
+  constexpr std::uint64_t kChunk = 1u << 16;
+  Counts counts;
+  for (;;) {
+    const std::uint64_t first = nextChunk.fetch_add(kChunk);
+    if (first >= options.count) break;
+    const std::uint64_t last = std::min(first + kChunk, options.count);
+    for (std::uint64_t index = first; index < last; ++index) {
+      const auto bits = static_cast<std::uint32_t>(options.start + index * options.stride);
+      if (((bits >> 23) & 0xFFu) == 0xFFu) continue;  // infinities and NaNs
+      ++counts.finite;
+      if (options.digits) CheckDigits(bits, counts, shared);
+      if (options.conversion) CheckConversion(bits, counts, shared);
+    }
+    done.fetch_add(last - first);
+  }
+  std::lock_guard<std::mutex> lock(shared.countsMutex);
+  shared.counts.Add(counts);
+}
+
+void PrintFirst(const char* title, Findings& findings, std::size_t shown) {
+  const std::vector<Finding> sorted = findings.Sorted();
+  if (sorted.empty()) return;
+  std::printf("  %s (first %zu by bit pattern):\n", title, std::min(shown, sorted.size()));
+  for (std::size_t i = 0; i < sorted.size() && i < shown; ++i) std::printf("    %s\n", sorted[i].text.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return 2;
+  unsigned threads = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
+  if (threads == 0) threads = 1;
+
+  std::printf("exhaustive checks: %" PRIu64 " patterns from 0x%08" PRIX64 " in steps of %" PRIu64 ", %u threads\n",
+              options.count, options.start, options.stride, threads);
+  int failures = CheckReferences();
+  std::printf("references on known values: %s\n", failures == 0 ? "right" : "WRONG");
+  if (options.conversion) {
+    int checked = 0;
+    const int powerMismatches = CheckStoredPowers(checked);
+    std::printf("stored powers of ten: %d against the extended values nearest the exact powers, %d differ\n",
+                checked, powerMismatches);
+    failures += powerMismatches;
+  }
+  std::fflush(stdout);
+
+  Shared shared;
+  std::atomic<std::uint64_t> nextChunk{0}, done{0};
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::thread> pool;
+  for (unsigned i = 0; i < threads; ++i) pool.emplace_back(Worker, std::cref(options), std::ref(nextChunk),
+                                                           std::ref(done), std::ref(shared));
+  auto seconds = [&started] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  double lastReport = 0;
+  while (done.load() < options.count) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (seconds() - lastReport >= 15) {
+      lastReport = seconds();
+      const double fraction = static_cast<double>(done.load()) / static_cast<double>(options.count);
+      std::fprintf(stderr, "  %5.1f%% after %.0f s, about %.0f s to go\n", 100 * fraction, lastReport,
+                   fraction > 0 ? lastReport / fraction - lastReport : 0.0);
+    }
+  }
+  for (std::thread& thread : pool) thread.join();
+  const double elapsed = seconds();
+  const Counts& c = shared.counts;
+
+  std::printf("finite values checked: %" PRIu64 " in %.1f s\n", c.finite, elapsed);
+  if (options.digits) {
+    std::printf("DecimalDigits against the exact expansion: %" PRIu64 " mismatches\n", c.digitsMismatches);
+    PrintFirst("mismatches", shared.digits, 20);
+    failures += c.digitsMismatches != 0;
+  }
+  if (options.conversion) {
+    std::printf("shortest text through ScanLine against the sequence model: %" PRIu64 " mismatches\n",
+                c.modelMismatches);
+    PrintFirst("mismatches", shared.model, 20);
+    std::printf("ScanLine against DecimalToReal on digits split here: %" PRIu64 " mismatches\n", c.scannerMismatches);
+    PrintFirst("mismatches", shared.scanner, 20);
+    std::printf("round trip: %" PRIu64 " values read back as other bits (exact M*10^E to double to single gives the "
+                "same other bits for %" PRIu64 " of them); negative zero reads as +0: %" PRIu64 "\n",
+                c.otherBits, c.exactAgrees, c.negativeZero);
+    PrintFirst("values read back as other bits", shared.roundTrip, 40);
+    std::printf("against the exact text rounded to double, then to single (std::from_chars): %" PRIu64
+                " differ\n", c.exactDiffers);
+    PrintFirst("differences", shared.exact, 40);
+    failures += c.modelMismatches != 0;
+    failures += c.scannerMismatches != 0;
+  }
+  std::printf("%s\n", failures == 0 ? "PASS" : "FAIL");
+  return failures == 0 ? 0 : 1;
+}
