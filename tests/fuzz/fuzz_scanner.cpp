@@ -18,6 +18,8 @@
 //   - a line without double quotes behaves as its comma-separated pieces
 //     scanned one at a time: the first piece that is not accepted decides,
 //     and a count of commas that does not fit rejects the line.
+// Checked for a direct conversion: the models below, and that the flags
+// pending before the call stay and no fault flag is added.
 // Checked for a line of one item, where the model below can read it:
 //   - a decimal number gives the outcome and value of the conversion model;
 //   - a hexadecimal or octal number, and a text item, give theirs.
@@ -235,6 +237,11 @@ const PowerTable& Powers() {
   return table;
 }
 
+// Exponents far past the clamp act as the clamp; this keeps them in int.
+int WithinInt(long long exponent) {
+  return static_cast<int>(exponent < -100000 ? -100000 : exponent > 100000 ? 100000 : exponent);
+}
+
 // DecimalToReal's product sequence, in exact arithmetic.
 ModelResult SequenceModel(std::uint64_t digits, int exponent, bool negative) {
   if (digits == 0) return {};
@@ -301,7 +308,7 @@ int hardCases = 0;
 // within one unit, counted as a hard case when it differs at all.
 void CompareWithModels(std::uint64_t digits, long long exponent, bool negative, bool productOverflow,
                        std::uint32_t productBits, const char* line, std::size_t length) {
-  const ModelResult sequence = SequenceModel(digits, static_cast<int>(exponent < -100000 ? -100000 : exponent > 100000 ? 100000 : exponent), negative);
+  const ModelResult sequence = SequenceModel(digits, WithinInt(exponent), negative);
   char message[200];
   if (sequence.overflow != productOverflow || (!productOverflow && sequence.bits != productBits)) {
     std::snprintf(message, sizeof message,
@@ -423,7 +430,7 @@ Expected DecimalLineModel(const char* line, std::size_t length) {
   const long long exponent = leadingPower - 18 + exponentValue;
 
   // Overflow decides first; the model of the value says whether it happens.
-  const ModelResult sequence = SequenceModel(m, static_cast<int>(exponent < -100000 ? -100000 : exponent > 100000 ? 100000 : exponent), negative);
+  const ModelResult sequence = SequenceModel(m, WithinInt(exponent), negative);
   if (sequence.overflow) return Outcome(ScanOutcome::Error, kErrorOverflow);
 
   const char* after = stop;
@@ -672,7 +679,11 @@ void CheckConversion(const std::uint8_t* data, std::size_t size) {
   const int after = std::fetestexcept(FE_ALL_EXCEPT);
   std::feclearexcept(FE_ALL_EXCEPT);
   const char* line = reinterpret_cast<const char*>(data);
-  if (after != pending) Fail("DecimalToReal changed the caller's floating-point flags", line, size);
+  // Inexact and underflow may be added; a pending flag must stay, and no
+  // fault flag may appear, or a store's check would report the wrong fault.
+  constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+  if ((after & pending) != pending) Fail("DecimalToReal cleared a pending floating-point flag", line, size);
+  if ((after & ~pending & kFaults) != 0) Fail("DecimalToReal raised a fault flag", line, size);
   CompareWithModels(digits, exponent, negative, status == ConversionStatus::Overflow, Bits(result), line, size);
 }
 

@@ -1,14 +1,22 @@
-// Arbitrary bytes as a whole redirected session, run in-process: standard
-// input is the bytes, standard output a bounded buffer. Every run must end
-// through one of the program's own endings (the answer E, the break byte,
-// a fatal error) with status 0 or 255, and what the transcript ends with
-// must be what that ending writes.
+// Arbitrary bytes as a whole session, run in-process, twice:
 //
-// A range table can print millions of rows (0 to 1e7 by 1), so the output
-// is bounded: past kOutputLimit bytes the sink throws OutputLimitReached,
-// which the target catches and counts as a run cut short, not a finding.
-// Each row costs at most one solve, so the work of a run stays bounded by
-// the input length and the output bound.
+// - redirected: standard input is the bytes, standard output a bounded
+//   buffer. Every run must end through one of the program's own endings
+//   (the answer E, the break byte, a fatal error) with status 0 or 255, and
+//   the transcript must end with what that ending writes;
+// - at the keyboard: the same bytes as keys (0x00, 0xE0 or 0xF0 and the next
+//   byte form an extended key, 0x00 0x00 is Ctrl-Break; a line feed is
+//   typed as Enter, so that the session files drive both runs), echoed on
+//   the text page of 80x25, 80x24 or 40x12. The run must end with status 0
+//   or 255, and the cursor must stay on the page.
+//
+// A range table can print millions of rows (0 to 1e7 by 1), so the work is
+// bounded: past kOutputLimit bytes of transcript, or kPageLimit characters
+// on the page (the writer ticks the presenter every 256; every line there
+// scrolls the whole page, so that bound is lower), the run is stopped by
+// OutputLimitReached, which the target catches and counts as a run cut
+// short, not a finding. Each row costs at most one solve, so the work of a
+// run stays bounded by the input length and those limits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +24,9 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/key_source.h"
 #include "console/output_stream.h"
+#include "console/presenter.h"
 #include "console/program_runtime.h"
 #include "console/redirected_keys.h"
 #include "dialogue/main_program.h"
@@ -24,6 +34,7 @@
 namespace {
 
 constexpr std::size_t kOutputLimit = std::size_t{1} << 18;
+constexpr std::size_t kPageLimit = std::size_t{1} << 15;
 
 struct OutputLimitReached {};
 
@@ -113,9 +124,7 @@ bool EndsWithEndAnswer(const View& transcript) {
 
 BoundedOutput output;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void RunRedirected(const std::uint8_t* data, std::size_t size) {
   output.Clear();
   MemoryInput memory(reinterpret_cast<const char*>(data), size);
   RedirectedKeys keys(memory);
@@ -124,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     status = RunProgram(console, nullptr, MainProgram);
   } catch (const OutputLimitReached&) {
-    return 0;
+    return;
   }
   const View transcript{output.data(), output.size()};
   const bool hasBreakByte = std::memchr(data, 3, size) != nullptr;
@@ -139,5 +148,77 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     Fail("exit status other than 0 and 255", transcript, status);
   }
+}
+
+// The bytes as keys typed at the keyboard. Which keys count as typed ahead
+// varies along the input, so that both batching paths of the editor run.
+class FuzzKeys final : public KeySource {
+ public:
+  FuzzKeys(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool ReadKey(Key& key) override {
+    if (next_ >= size_) return false;
+    const std::uint8_t byte = data_[next_++];
+    key = Key{byte == '\n' ? std::uint8_t{'\r'} : byte, 0};
+    if ((byte == 0x00 || byte == 0xE0 || byte == 0xF0) && next_ < size_) key.scanCode = data_[next_++];
+    return true;
+  }
+  bool KeyWaiting() override { return next_ < size_ && (next_ & 3) != 0; }
+  void DiscardTypeAhead() override { next_ = size_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t next_ = 0;
+};
+
+// No terminal: it only bounds the characters written to the page.
+class BoundingPresenter final : public Presenter {
+ public:
+  explicit BoundingPresenter(std::size_t limit) : limit_(limit) {}
+  void Present() override {}
+  void Tick() override {
+    if (++ticks_ > limit_) throw OutputLimitReached{};
+  }
+
+ private:
+  std::size_t limit_;
+  std::size_t ticks_ = 0;
+};
+
+struct Geometry {
+  int rows, columns;
+};
+constexpr Geometry kGeometries[] = {{25, 80}, {24, 80}, {12, 40}};
+
+void RunAtKeyboard(const std::uint8_t* data, std::size_t size) {
+  output.Clear();
+  FuzzKeys keys(data, size);
+  // The editor ticks once per typed-ahead key, the writer once per 256
+  // characters.
+  BoundingPresenter presenter(size + kPageLimit / 256);
+  const Geometry geometry = kGeometries[size % 3];
+  Console console(ConsoleDevices{keys, output, false, false, &presenter, geometry.rows, geometry.columns});
+  int status = -1;
+  try {
+    status = RunProgram(console, nullptr, MainProgram);
+  } catch (const OutputLimitReached&) {
+    return;
+  }
+  const View transcript{output.data(), output.size()};
+  if (status != 0 && status != 255) Fail("exit status other than 0 and 255 at the keyboard", transcript, status);
+  const TextPage& page = console.page;
+  if (page.cursorRow < 1 || page.cursorRow > page.Rows() || page.cursorColumn < 1 ||
+      page.cursorColumn > page.Columns() + 1) {
+    std::fprintf(stderr, "fuzz_session: cursor at row %d, column %d of a %dx%d page\n", page.cursorRow,
+                 page.cursorColumn, page.Columns(), page.Rows());
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  RunRedirected(data, size);
+  RunAtKeyboard(data, size);
   return 0;
 }
