@@ -237,6 +237,26 @@ TEST(TerminalSession, CtrlCShowsBreakAndTheClosingPrompt) {
   EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter());
 }
 
+TEST(TerminalSession, CtrlCTypedDuringATableBreaksAtTheNextPrompt) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("typeahead");
+  FirstPassToReport(pane);
+  pane.Literal("t");
+  pane.Keys("Enter");
+  Answer(pane, "Start, Stop, and Incremental temperature (deg f)", "0,30000,1");
+  ASSERT_TRUE(pane.WaitFor("Select the desired case? "));
+  // Enter and Ctrl-C go together: the table runs to its end, and the
+  // command prompt then reads the waiting Ctrl-C.
+  pane.Literal("1");
+  pane.Keys("Enter C-c");
+  ASSERT_TRUE(pane.WaitFor("Hit any key to return to system"));
+  const std::vector<std::string> rows = pane.Rows();
+  EXPECT_TRUE(rows[21].starts_with(" 30000.00")) << rows[21];
+  EXPECT_EQ(rows[22], "new (G)as, (C)ondition, (T)emperature, (R)un, or (E)nd? *Break*");
+  pane.Literal("x");
+  EXPECT_EQ(pane.ExitStatus(), 0);
+}
+
 TEST(TerminalSession, FaultReportThenClosingPrompt) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TmuxPane pane("fault");
