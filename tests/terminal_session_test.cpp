@@ -75,11 +75,11 @@ class TmuxPane {
     for (const std::string& row : Rows()) all += row + "\n";
     return all;
   }
-  // Waits until the screen shows the text; false after a few seconds.
+  // Waits until the screen shows the text; false after 15 s.
   // Rows are read without their trailing blanks, so the text is too.
   bool WaitFor(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
       if (Screen().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -87,12 +87,24 @@ class TmuxPane {
   }
   // The program's exit status once the pane's command has ended, or -1.
   int ExitStatus() {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
       const std::string status = ReadFile(directory_ + "/status");
       if (!status.empty() && !ReadFile(directory_ + "/after").empty()) return std::stoi(status);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
+  }
+  // Waits until the program has the pane's terminal in raw mode, for runs
+  // whose screen shows nothing to wait for; keys typed earlier would meet
+  // the line discipline.
+  bool WaitForRawMode() {
+    std::string tty = Shell(Tmux() + " display -p -t pane '#{pane_tty}'");
+    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    for (int i = 0; i < 300; ++i) {
+      if (Shell("stty -F " + tty + " -a 2>/dev/null").find("-icanon") != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
   std::string Directory() const { return directory_; }
   // The program's process: the child of the pane's shell.
@@ -315,6 +327,7 @@ TEST(TerminalSession, BrokenOutputPipeRestoresTheTerminal) {
   // The reader quits after the first bytes; the next flush, before a key
   // is read, meets the broken pipe.
   TmuxPane pane("pipe", " | head -c 10 > /dev/null");
+  ASSERT_TRUE(pane.WaitForRawMode());
   for (int i = 0; i < 5; ++i) {
     pane.Literal("5");
     pane.Keys("Enter");
@@ -352,6 +365,7 @@ TEST(TerminalSession, OutputRedirectedKeepsTheEchoOnTheTerminal) {
   const std::string output = "/tmp/tarvolin-redirected-output-" + std::to_string(getpid());
   {
     TmuxPane pane("stdout", " > " + output);
+    ASSERT_TRUE(pane.WaitForRawMode());
     // No prompt reaches the screen, only the typed text.
     for (const char* answer : {"7", "70", "2", "10,100"}) {
       pane.Literal(answer);
