@@ -7,47 +7,31 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/plain_newton.h"
+
 namespace {
 
 struct Gas {
   const char* name;
-  double A0, a, B0, b, c, molarMass;  // c in the table's units times 10^4
+  PlainGas constants;
+  double molarMass;
 };
 
 constexpr Gas kGases[10] = {
-    {"Helium", .0216, .05984, .014, 0, 40, 4.0026},
-    {"Neon", .2125, .2196, .02060, 0, 1010, 20.183},
-    {"Argon", 1.2907, .2328, .03931, 0, 59900, 39.948},
-    {"Hydrogen", .1975, -.00506, .02096, -.04359, 504, 2.01594},
-    {"Nitrogen", 1.3445, .02617, .05046, -.00691, 42000, 28.0134},
-    {"Oxygen", 1.4911, .02562, .04624, .004208, 48000, 31.9988},
-    {"Air", 1.3012, .01931, .04611, -.001101, 43400, 29},
-    {"Carbon Dioxide", 5.0065, .07132, .10476, .07235, 660000, 44.00995},
-    {"Ammonia", 2.393, .17031, .03415, .19112, 4768700, 17.03061},
-    {"Methane", 2.2769, .01855, .05587, -.01587, 128300, 16.04303},
+    {"Helium", {.0216, .05984, .014, 0, 40}, 4.0026},
+    {"Neon", {.2125, .2196, .02060, 0, 1010}, 20.183},
+    {"Argon", {1.2907, .2328, .03931, 0, 59900}, 39.948},
+    {"Hydrogen", {.1975, -.00506, .02096, -.04359, 504}, 2.01594},
+    {"Nitrogen", {1.3445, .02617, .05046, -.00691, 42000}, 28.0134},
+    {"Oxygen", {1.4911, .02562, .04624, .004208, 48000}, 31.9988},
+    {"Air", {1.3012, .01931, .04611, -.001101, 43400}, 29},
+    {"Carbon Dioxide", {5.0065, .07132, .10476, .07235, 660000}, 44.00995},
+    {"Ammonia", {2.393, .17031, .03415, .19112, 4768700}, 17.03061},
+    {"Methane", {2.2769, .01855, .05587, -.01587, 128300}, 16.04303},
 };
 
 constexpr double kGasConstant = 0.08206;
 constexpr double kAtmospherePsi = 14.6959;
-
-double MolarVolume(const Gas& g, double T, double P) {
-  const double R = kGasConstant;
-  const double c0 = g.c * g.b * g.B0 / std::pow(T, 2) * R;
-  const double c1 = -R * g.b * g.B0 * T - g.c * g.B0 / std::pow(T, 2) * R + g.a * g.A0;
-  const double c2 = g.B0 * R * T - g.c / std::pow(T, 2) * R - g.A0;
-  const double c3 = R * T;
-  const double c4 = -P;
-  double guess = R * T / P;
-  for (int iteration = 0; iteration < 100; ++iteration) {
-    const double residual =
-        std::pow(guess, 4) * c4 + std::pow(guess, 3) * c3 + std::pow(guess, 2) * c2 + c1 * guess + c0;
-    const double slope = std::pow(guess, 3) * c4 * 4 + std::pow(guess, 2) * c3 * 3 + c2 * guess * 2 + c1;
-    const double next = guess - residual / slope;
-    if (!(std::fabs(next - guess) > 1e-6)) return next;
-    guess = next;
-  }
-  return guess;
-}
 
 }  // namespace
 
@@ -74,7 +58,7 @@ int main(int argc, char** argv) {
   const double pressure = (gauge + kAtmospherePsi) / kAtmospherePsi;
   for (double temperature = start; temperature <= stop + 1e-5; temperature += step) {
     const double kelvin = (temperature - 32) * 5 / 9 + 273.16;
-    const double mass = gas.molarMass * volume / MolarVolume(gas, kelvin, pressure);
+    const double mass = gas.molarMass * volume / PlainMolarVolume(gas.constants, kelvin, pressure, kGasConstant);
     std::printf("%9.2f      %11.3f       %12.6f    %13.6f\r\n", temperature, gauge, volume, mass);
   }
   return 0;
