@@ -192,11 +192,11 @@ void LineEditor::PutPending() {
   pendingCount_ = 0;
 }
 
-bool LineEditor::PutCharacters(const char* characters, int count) {
+void LineEditor::PutCharacters(const char* characters, int count) {
   const int newLength = insertMode_ ? length_ + count : (cursor_ + count > length_ ? cursor_ + count : length_);
   if (newLength > kMaxLength) {
     Bell();  // the whole batch is refused
-    return false;
+    return;
   }
   const int oldLength = length_;
   if (insertMode_)
@@ -206,7 +206,6 @@ bool LineEditor::PutCharacters(const char* characters, int count) {
   const int from = cursor_;
   cursor_ += count;
   Redraw(from, oldLength);
-  return true;
 }
 
 void LineEditor::PlaceCursor(int index) {

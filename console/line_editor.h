@@ -34,12 +34,11 @@ class LineEditor {
 
   Action Classify(const Key& key, ModeRule& rule) const;
   void PutPending();
-  bool PutCharacters(const char* characters, int count);
+  void PutCharacters(const char* characters, int count);
   void Bell() { ++page_.bellCount; }
 
-  // The screen side: the line's cells start at lineStart_, counted in
-  // cells from the top left of the page.
-  bool Echoing() const { return echo_; }
+  // The screen side, only while echo_ is on: the line's cells start at
+  // lineStart_, counted in cells from the top left of the page.
   void PlaceCursor(int index);
   void Redraw(int from, int oldLength);
 

@@ -19,8 +19,6 @@ class Screen {
   // cells keep their colours.
   void RestoreAtEnd();
 
-  const ScreenState& State() const { return state_; }
-
  private:
   void Activate() { state_.activated = true; }
   void DrawLastLine();
