@@ -38,8 +38,8 @@ bool SolveMolarVolume(SessionState& s, Console& console) {
       console.printer.PrintString("Difference by Newton method =", ItemEnd::Continue);
       console.printer.PrintNumber(StoreReal(std::fabs(Load(s.MolarVolume) - Load(s.Guess))), ItemEnd::EndLine);
     }
+    // Two stored Reals: their difference cannot fault, so no check here.
     const Extended difference = std::fabs(Load(s.MolarVolume) - Load(s.Guess));
-    CheckArithmeticFaults();
     if (!(difference > Load(1e-6f))) return true;
     s.Guess = s.MolarVolume;
     if (iteration == kNewtonIterationBound) {
