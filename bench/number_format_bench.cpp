@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/number_format.h"
+#include "console/number/number_format.h"
 
 namespace {
 

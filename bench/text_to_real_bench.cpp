@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/decimal_to_real.h"
-#include "console/item_scanner.h"
+#include "console/number/decimal_to_real.h"
+#include "console/input/item_scanner.h"
 
 namespace {
 

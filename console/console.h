@@ -1,15 +1,15 @@
 #pragma once
 // The console layer of one run: the text page and the screen settings, the
 // writer, the printer, the line editor and the devices behind them.
-#include "console/console_writer.h"
-#include "console/key_source.h"
-#include "console/line_editor.h"
-#include "console/output_stream.h"
-#include "console/presenter.h"
-#include "console/printer.h"
-#include "console/screen.h"
-#include "console/screen_state.h"
-#include "console/text_page.h"
+#include "console/output/console_writer.h"
+#include "console/input/key_source.h"
+#include "console/input/line_editor.h"
+#include "console/output/output_stream.h"
+#include "console/output/presenter.h"
+#include "console/output/printer.h"
+#include "console/output/screen.h"
+#include "console/output/screen_state.h"
+#include "console/output/text_page.h"
 
 struct ConsoleDevices {
   KeySource& keys;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/real_arithmetic.h"
+#include "console/number/real_arithmetic.h"
 
 namespace {
 
@@ -41,6 +41,8 @@ int RunProgram(Console& console, const char* no87Value, void (*mainProgram)(Cons
 }
 
 int Terminate(Console& console, const ProgramEnding& ending) {
+  // The unit starts the closing steps clean, whatever the ending left raised.
+  ResetArithmetic();
   ConsoleWriter& writer = console.writer;
   if (ending.errorNumber >= 1 && ending.errorNumber <= 0xFF) WriteErrorReport(writer, ending);
   if (ending.errorNumber == kMessageBreak) writer.WriteMessage(MessageText(kMessageBreak));

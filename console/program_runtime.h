@@ -3,7 +3,7 @@
 // console layer, runs the main program, and every ending (the normal end,
 // a fatal error, the break key) comes back here to be closed by Terminate.
 #include "console/console.h"
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 // The value of NO87 as found in the environment, or nullptr.
 int RunProgram(Console& console, const char* no87Value, void (*mainProgram)(Console&));

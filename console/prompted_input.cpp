@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 void PromptedInput(Console& console, const char* prompt, std::initializer_list<InputTarget> targets) {
   assert(targets.size() >= 1 && targets.size() <= StagedValues::kMaxItems);

@@ -5,9 +5,9 @@
 #include <initializer_list>
 
 #include "console/console.h"
-#include "console/item_scanner.h"
-#include "console/real_arithmetic.h"
-#include "console/text.h"
+#include "console/input/item_scanner.h"
+#include "console/number/real_arithmetic.h"
+#include "console/number/text.h"
 
 struct InputTarget {
   InputTarget(Real& number) : kind(ItemKind::RealItem), number(&number) {}

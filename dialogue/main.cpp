@@ -1,54 +1,5 @@
 // tarvolin: the console calculator for the state of a real gas.
-//
-// The screen is the terminal on standard output, else the one on standard
-// input; the keyboard is standard input when it is a terminal. Whatever is
-// redirected flows through its stream instead.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <optional>
-
-#include "console/console.h"
-#include "console/output_stream.h"
-#include "console/program_runtime.h"
-#include "console/redirected_keys.h"
-#include "console/terminal.h"
-#include "console/terminal_charset.h"
-#include "console/terminal_keys.h"
-#include "console/terminal_presenter.h"
+#include "console/standard_streams.h"
 #include "dialogue/main_program.h"
 
-int main() {
-  TerminalSetup setup;
-  const TerminalStatus terminal = StartTerminal(setup);
-  if (terminal == TerminalStatus::TooSmall) {
-    WriteAll(STDERR_FILENO, kTerminalTooSmallMessage, sizeof kTerminalTooSmallMessage - 1);
-    return 255;
-  }
-  const bool utf8 = LocaleUsesUtf8();
-
-  FileOutput output(STDOUT_FILENO);
-  FileInput input(STDIN_FILENO);
-  RedirectedKeys redirectedKeys(input);
-  std::optional<TerminalKeys> keyboard;
-  if (setup.inputIsTerminal) keyboard.emplace(setup.keyboardFd, nullptr, nullptr, utf8);
-  KeySource& keys = keyboard ? static_cast<KeySource&>(*keyboard) : redirectedKeys;
-
-  Console console(ConsoleDevices{keys, output, !setup.inputIsTerminal, !setup.outputIsTerminal, nullptr,
-                                 setup.rows, setup.columns});
-  std::optional<TerminalPresenter> presenter;
-  if (terminal == TerminalStatus::Started) {
-    TerminalTarget target;
-    target.fd = setup.screenFd;
-    target.utf8 = utf8;
-    presenter.emplace(console.page, target);
-    console.AttachPresenter(&*presenter);
-    if (keyboard) keyboard->SetPresenter(&*presenter);
-  }
-
-  const int status = RunProgram(console, std::getenv("NO87"), MainProgram);
-  output.Flush();
-  if (presenter) presenter->Restore();
-  RestoreTerminal();
-  return status;
-}
+int main() { return RunOnStandardStreams(MainProgram); }

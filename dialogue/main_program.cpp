@@ -1,8 +1,8 @@
 #include "dialogue/main_program.h"
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 #include "console/prompted_input.h"
-#include "console/session_state.h"
+#include "session/session_state.h"
 #include "dialogue/result_report.h"
 #include "dialogue/selection_dialogues.h"
 #include "eos/calculation_cases.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The five-line report after a run, and the temperature-range table.
 #include "console/console.h"
-#include "console/session_state.h"
+#include "session/session_state.h"
 
 void PrintReport(SessionState& state, Console& console);
 void RangeTable(SessionState& state, Console& console);

@@ -1,7 +1,7 @@
 #pragma once
 // The gas, case and temperature dialogues.
 #include "console/console.h"
-#include "console/session_state.h"
+#include "session/session_state.h"
 
 // Prints the gas list, then asks until GasNumber is a whole number 1..10.
 void SelectGas(SessionState& state, Console& console);

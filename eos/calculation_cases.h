@@ -6,7 +6,7 @@
 // All return false when the solver gave up on the state (the command is
 // then abandoned), true otherwise.
 #include "console/console.h"
-#include "console/session_state.h"
+#include "session/session_state.h"
 
 // Volume and PressureGauge give Mass.
 [[nodiscard]] bool RunCase1(SessionState& state, Console& console);

@@ -3,7 +3,7 @@
 // gas: the equation of state multiplied out into a quartic in v, solved by
 // Newton's method from the ideal-gas volume.
 #include "console/console.h"
-#include "console/session_state.h"
+#include "session/session_state.h"
 
 inline constexpr int kNewtonIterationBound = 100;
 

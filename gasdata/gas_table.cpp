@@ -1,6 +1,6 @@
 #include "gasdata/gas_table.h"
 
-#include "console/data_records.h"
+#include "console/input/data_records.h"
 
 // Name, A0, a, B0, b, c (in units of 10^4), molar mass.
 const char* const kGasRecords[GasTable::kRows] = {

@@ -1,7 +1,7 @@
 #pragma once
 // The ten gases the program knows, loaded once at start from their text
 // records.
-#include "console/session_state.h"
+#include "session/session_state.h"
 
 // The records, one a gas, in the order of the table.
 extern const char* const kGasRecords[GasTable::kRows];

@@ -1,4 +1,4 @@
-#include "console/session_state.h"
+#include "session/session_state.h"
 
 #include <cassert>
 

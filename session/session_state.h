@@ -4,8 +4,8 @@
 // always has; they live for the whole run and all start at zero. They sit
 // here, beside the number type, because every subsystem shares them and
 // the subsystems do not depend on one another.
-#include "console/real_arithmetic.h"
-#include "console/text.h"
+#include "console/number/real_arithmetic.h"
+#include "console/number/text.h"
 
 struct GasRecord {
   Text Name;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/output_stream.h"
-#include "console/redirected_keys.h"
+#include "console/output/output_stream.h"
+#include "console/input/redirected_keys.h"
 
 // Keys as a person types them. By default each key arrives on its own;
 // with typeAhead every remaining key is already waiting.

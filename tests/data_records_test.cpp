@@ -1,4 +1,4 @@
-#include "console/data_records.h"
+#include "console/input/data_records.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 namespace {
 

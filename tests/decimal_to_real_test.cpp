@@ -1,4 +1,4 @@
-#include "console/decimal_to_real.h"
+#include "console/number/decimal_to_real.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 #include "eos/calculation_cases.h"
 #include "eos/molar_volume_solver.h"
 #include "gasdata/gas_table.h"

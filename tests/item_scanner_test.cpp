@@ -1,4 +1,4 @@
-#include "console/item_scanner.h"
+#include "console/input/item_scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/presenter.h"
-#include "console/terminal_keys.h"
+#include "console/output/presenter.h"
+#include "console/terminal/terminal_keys.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "console/line_editor.h"
+#include "console/input/line_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 #include "tests/console_fixture.h"
 
 namespace {

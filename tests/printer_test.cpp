@@ -1,4 +1,4 @@
-#include "console/printer.h"
+#include "console/output/printer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/errors.h"
-#include "console/print_template.h"
+#include "console/number/errors.h"
+#include "console/output/print_template.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 #include "tests/console_fixture.h"
 
 namespace {

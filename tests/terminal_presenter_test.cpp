@@ -1,4 +1,4 @@
-#include "console/terminal_presenter.h"
+#include "console/terminal/terminal_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/output_stream.h"
-#include "console/terminal.h"
-#include "console/terminal_charset.h"
+#include "console/output/output_stream.h"
+#include "console/terminal/terminal.h"
+#include "console/terminal/terminal_charset.h"
 
 namespace {
 

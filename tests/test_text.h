@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/real_arithmetic.h"
+#include "console/number/real_arithmetic.h"
 
 // The tables write a blank as "·", as the documented examples do.
 inline std::string Blanks(const char* shown) {

@@ -1,8 +1,8 @@
-#include "console/text.h"
+#include "console/number/text.h"
 
 #include <gtest/gtest.h>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 TEST(LeftTextAndTextEquals, AsTheCommandDispatchUsesThem) {
   EXPECT_EQ(LeftText(Text(""), 1).size(), 0u);

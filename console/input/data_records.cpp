@@ -1,8 +1,8 @@
-#include "console/data_records.h"
+#include "console/input/data_records.h"
 
 #include <cstring>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 DataRecords::DataRecords(const char* const* records, int count) : records_(records), count_(count) {}
 

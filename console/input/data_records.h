@@ -2,9 +2,9 @@
 // The DataPosition over a fixed list of records, read item by item with the
 // same item rules as a typed line. It only moves forward; every error here
 // is fatal.
-#include "console/item_scanner.h"
-#include "console/real_arithmetic.h"
-#include "console/text.h"
+#include "console/input/item_scanner.h"
+#include "console/number/real_arithmetic.h"
+#include "console/number/text.h"
 
 class DataRecords {
  public:

@@ -1,10 +1,10 @@
-#include "console/item_scanner.h"
+#include "console/input/item_scanner.h"
 
 #include <cassert>
 #include <cstdint>
 
-#include "console/decimal_to_real.h"
-#include "console/errors.h"
+#include "console/number/decimal_to_real.h"
+#include "console/number/errors.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // characters. ScanLine applies it to a typed line; DataRecords to records.
 #include <cstddef>
 
-#include "console/real_arithmetic.h"
-#include "console/text.h"
+#include "console/number/real_arithmetic.h"
+#include "console/number/text.h"
 
 enum class ItemKind { TextItem, RealItem };
 

@@ -1,8 +1,8 @@
-#include "console/line_editor.h"
+#include "console/input/line_editor.h"
 
 #include <cstring>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 namespace {
 

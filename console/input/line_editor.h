@@ -3,10 +3,10 @@
 // left, and edits it with the keys of the key table until Enter.
 #include <cstddef>
 
-#include "console/console_writer.h"
-#include "console/key_source.h"
-#include "console/presenter.h"
-#include "console/screen.h"
+#include "console/output/console_writer.h"
+#include "console/input/key_source.h"
+#include "console/output/presenter.h"
+#include "console/output/screen.h"
 
 class LineEditor {
  public:

@@ -1,4 +1,4 @@
-#include "console/redirected_keys.h"
+#include "console/input/redirected_keys.h"
 
 #include <cerrno>
 #include <cstring>

@@ -5,7 +5,7 @@
 // when it is dropped.
 #include <cstddef>
 
-#include "console/key_source.h"
+#include "console/input/key_source.h"
 
 class ByteInput {
  public:

@@ -4,7 +4,7 @@
 // and the power of ten; this unit does the arithmetic.
 #include <cstdint>
 
-#include "console/real_arithmetic.h"
+#include "console/number/real_arithmetic.h"
 
 enum class ConversionStatus { Ok, Overflow };
 

@@ -1,6 +1,4 @@
-#include "console/errors.h"
-
-#include "console/real_arithmetic.h"
+#include "console/number/errors.h"
 
 namespace {
 
@@ -45,7 +43,6 @@ const char* ErrorText(int errorNumber) {
 }
 
 void RaiseError(int errorNumber, CodeLocation where) {
-  ResetArithmetic();
   throw ProgramEnding{static_cast<std::uint16_t>(errorNumber), 255, where};
 }
 

@@ -3,9 +3,7 @@
 // the other endings unwind to the program's entry (RunProgram), which
 // writes what the ending writes and restores the console.
 #include <cstdint>
-#include "console/code_location.h"
-
-#include "console/code_location.h"
+#include "console/number/code_location.h"
 
 inline constexpr int kErrorSyntax = 2;
 inline constexpr int kErrorOutOfData = 4;

@@ -5,7 +5,7 @@
 // arithmetic: a Real is taken apart by its bits, so no fault flag can rise.
 #include <cstddef>
 
-#include "console/real_arithmetic.h"
+#include "console/number/real_arithmetic.h"
 
 // |v| = 0.d1..dN * 10^exponent. The digits are ASCII, without trailing
 // zeros, the first not '0' except for zero itself ("0", exponent 0).

@@ -1,9 +1,9 @@
-#include "console/real_arithmetic.h"
+#include "console/number/real_arithmetic.h"
 
 #include <cfenv>
 #include <cmath>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 void CheckArithmeticFaults(CodeLocation where) {
   // Inexact and underflow are left standing: nothing reads them, and

@@ -8,7 +8,7 @@
 // sticky flags: division by zero is error 11, an invalid operation or an
 // overflow is error 6, underflow and inexact pass silently.
 #include <cfloat>
-#include "console/code_location.h"
+#include "console/number/code_location.h"
 
 static_assert(LDBL_MANT_DIG == 64, "Tarvolin needs the 64-bit-significand extended format");
 

@@ -1,6 +1,6 @@
-#include "console/text.h"
+#include "console/number/text.h"
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 Text LeftText(const Text& text, int count) {
   if (count < 0) RaiseError(kErrorIllegalFunctionCall);

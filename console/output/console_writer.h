@@ -3,10 +3,10 @@
 // output is redirected, into standard output with CR LF line ends.
 #include <cstddef>
 
-#include "console/output_stream.h"
-#include "console/presenter.h"
-#include "console/screen_state.h"
-#include "console/text_page.h"
+#include "console/output/output_stream.h"
+#include "console/output/presenter.h"
+#include "console/output/screen_state.h"
+#include "console/output/text_page.h"
 
 class ConsoleWriter {
  public:

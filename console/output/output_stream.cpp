@@ -1,4 +1,4 @@
-#include "console/output_stream.h"
+#include "console/output/output_stream.h"
 
 #include <cerrno>
 #include <cstring>

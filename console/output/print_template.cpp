@@ -1,4 +1,4 @@
-#include "console/print_template.h"
+#include "console/output/print_template.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // of two '\' with blanks between them. Every other character is literal.
 #include <cstddef>
 
-#include "console/number_format.h"
+#include "console/number/number_format.h"
 
 enum class TemplateFieldKind { Numeric, Text };
 

@@ -1,9 +1,9 @@
-#include "console/printer.h"
+#include "console/output/printer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 void Printer::PrintString(const char* text, std::size_t length, ItemEnd end) {
   if (!templateMode_) {

@@ -5,10 +5,10 @@
 // its items, in order, with the literal text around them.
 #include <cstddef>
 
-#include "console/console_writer.h"
-#include "console/print_template.h"
-#include "console/real_arithmetic.h"
-#include "console/text.h"
+#include "console/output/console_writer.h"
+#include "console/output/print_template.h"
+#include "console/number/real_arithmetic.h"
+#include "console/number/text.h"
 
 enum class ItemEnd { Continue, EndLine };
 

@@ -1,6 +1,6 @@
-#include "console/screen.h"
+#include "console/output/screen.h"
 
-#include "console/errors.h"
+#include "console/number/errors.h"
 
 void Screen::SetScreenMode(int mode) {
   if (mode != 0) RaiseError(kErrorIllegalFunctionCall);

@@ -1,9 +1,9 @@
 #pragma once
 // The screen operations the main program calls at start and at the end:
 // screen mode, colours, clearing, and the function-key line on the last row.
-#include "console/console_writer.h"
-#include "console/screen_state.h"
-#include "console/text_page.h"
+#include "console/output/console_writer.h"
+#include "console/output/screen_state.h"
+#include "console/output/text_page.h"
 
 class Screen {
  public:

@@ -1,4 +1,4 @@
-#include "console/text_page.h"
+#include "console/output/text_page.h"
 
 void TextPage::SetGeometry(int rows, int columns) {
   assert(rows >= 1 && rows <= kMaxRows && columns >= 1 && columns <= kMaxColumns);

@@ -1,9 +1,9 @@
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 #include <cassert>
 #include <cstring>
 
-#include "console/terminal_charset.h"
+#include "console/terminal/terminal_charset.h"
 
 namespace {
 

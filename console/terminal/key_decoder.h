@@ -25,7 +25,7 @@
 //   whose character the PC set has gives that PC byte; others are unknown.
 #include <cstdint>
 
-#include "console/key_source.h"
+#include "console/input/key_source.h"
 
 class KeyDecoder {
  public:

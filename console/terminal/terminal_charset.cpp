@@ -1,4 +1,4 @@
-#include "console/terminal_charset.h"
+#include "console/terminal/terminal_charset.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "console/terminal_keys.h"
+#include "console/terminal/terminal_keys.h"
 
 #include <cerrno>
 #include <poll.h>
 #include <termios.h>
 
-#include "console/terminal.h"
-#include "console/terminal_terminfo.h"
+#include "console/terminal/terminal.h"
+#include "console/terminal/terminal_terminfo.h"
 
 namespace {
 

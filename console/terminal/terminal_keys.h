@@ -4,9 +4,9 @@
 // inverted, as with the Caps Lock the program switches on.
 #include <cstdint>
 
-#include "console/key_decoder.h"
-#include "console/key_source.h"
-#include "console/presenter.h"
+#include "console/terminal/key_decoder.h"
+#include "console/input/key_source.h"
+#include "console/output/presenter.h"
 
 // Adds the key strings of the terminfo entry name (nullptr: $TERM) to the
 // decoder: kcub1 kcuf1 kcuu1 kcud1 khome kend kich1 kdch1 kLFT5 kRIT5

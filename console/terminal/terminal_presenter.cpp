@@ -1,13 +1,13 @@
-#include "console/terminal_presenter.h"
+#include "console/terminal/terminal_presenter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
 
-#include "console/terminal.h"
-#include "console/terminal_charset.h"
-#include "console/terminal_terminfo.h"
+#include "console/terminal/terminal.h"
+#include "console/terminal/terminal_charset.h"
+#include "console/terminal/terminal_terminfo.h"
 
 namespace {
 

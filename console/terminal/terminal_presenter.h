@@ -27,9 +27,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/output_stream.h"
-#include "console/presenter.h"
-#include "console/text_page.h"
+#include "console/output/output_stream.h"
+#include "console/output/presenter.h"
+#include "console/output/text_page.h"
 
 struct TerminalTarget {
   // The terminal: its entry is read with setupterm on it, its size asked

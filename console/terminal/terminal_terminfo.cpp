@@ -1,4 +1,4 @@
-#include "console/terminal_terminfo.h"
+#include "console/terminal/terminal_terminfo.h"
 
 #include <cstring>
 #include <curses.h>

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/output_stream.h"
+#include "console/output/output_stream.h"
 #include "console/program_runtime.h"
-#include "console/redirected_keys.h"
+#include "console/input/redirected_keys.h"
 #include "dialogue/main_program.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -32,10 +32,10 @@
 #include <thread>
 #include <vector>
 
-#include "console/decimal_to_real.h"
-#include "console/errors.h"
-#include "console/item_scanner.h"
-#include "console/number_format.h"
+#include "console/number/decimal_to_real.h"
+#include "console/number/errors.h"
+#include "console/input/item_scanner.h"
+#include "console/number/number_format.h"
 #include "conversion_model.h"
 #include "exact_digits.h"
 

@@ -42,9 +42,9 @@
 #include <cstring>
 #include <vector>
 
-#include "console/decimal_to_real.h"
-#include "console/errors.h"
-#include "console/item_scanner.h"
+#include "console/number/decimal_to_real.h"
+#include "console/number/errors.h"
+#include "console/input/item_scanner.h"
 
 namespace {
 

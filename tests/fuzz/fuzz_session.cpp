@@ -24,11 +24,11 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/key_source.h"
-#include "console/output_stream.h"
-#include "console/presenter.h"
+#include "console/input/key_source.h"
+#include "console/output/output_stream.h"
+#include "console/output/presenter.h"
 #include "console/program_runtime.h"
-#include "console/redirected_keys.h"
+#include "console/input/redirected_keys.h"
 #include "dialogue/main_program.h"
 
 namespace {
