@@ -1,29 +1,11 @@
 #pragma once
-// Numbers and texts as the printed lines show them: the decimal digits of
-// a stored Real, the free format of a plain number item, and the numeric
-// and text fields of template lines. Nothing here touches floating-point
-// arithmetic: a Real is taken apart by its bits, so no fault flag can rise.
+// Numbers and texts as the printed lines show them: the free format of a
+// plain number item, and the numeric and text fields of template lines.
+// Nothing here touches floating-point arithmetic, so no fault flag can rise.
 #include <cstddef>
 
+#include "console/number/decimal_digits.h"
 #include "console/number/real_arithmetic.h"
-
-// |v| = 0.d1..dN * 10^exponent. The digits are ASCII, without trailing
-// zeros, the first not '0' except for zero itself ("0", exponent 0).
-// digits[count] is a NUL whenever count < 17.
-struct DecimalDigitsRecord {
-  bool negative = false;
-  int count = 1;
-  char digits[17] = {'0'};
-  int exponent = 0;
-};
-
-// The exact decimal expansion of the stored value, rounded half up at the
-// 16th significant digit. A negative zero counts as not negative.
-DecimalDigitsRecord DecimalDigits(Real value);
-
-// Keeps `keep` digits; only the first dropped digit decides, so a tie goes
-// away from zero. The sign never changes. keep < 0 or keep >= count: no change.
-void RoundDigits(DecimalDigitsRecord& record, int keep);
 
 // The text of a plain number item: blank or "-", the number in 7
 // significant digits, one trailing blank. out needs room for 16 chars.
