@@ -22,6 +22,8 @@ void StartUpScreen(Console& console) {
   printer.PrintString("                               real gas state by Beattie-Bridgeman", ItemEnd::EndLine);
   printer.PrintString("", ItemEnd::EndLine);
   screen.SetColours(11, 8, 1);
+  // "equaiton" is misspelt on purpose: the banner is the program's own fixed
+  // text, shown letter for letter, and the tests compare it byte for byte.
   printer.PrintString("          This code uses the Beattie-Bridgeman equaiton of state", ItemEnd::EndLine);
   printer.PrintString("          to calculate the pressure, volume, and mass, given", ItemEnd::EndLine);
   printer.PrintString("          two of these and the temperature.  The units are:", ItemEnd::EndLine);

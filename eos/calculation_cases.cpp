@@ -9,7 +9,8 @@ void GaugeToAbsolute(SessionState& s) {
 
 void FahrenheitToKelvin(SessionState& s) {
   // Subtract, times 5, divide by 9, add: the order sets the rounding. The
-  // offset is 273.16, as the program has always had it.
+  // offset is 273.16, not 273.15: the results are defined with it (32 deg F
+  // is 273.16 K), so every figure of the report depends on it.
   s.TemperatureK = StoreReal(((Load(s.Temperature) - 32) * 5) / 9 + Load(273.16f));
 }
 

@@ -12,7 +12,8 @@ bool SolveMolarVolume(SessionState& s, Console& console) {
   // Step 1: the coefficients of
   //   f(v) = -P v^4 + R T v^3 + (B0 R T - R c/T^2 - A0) v^2
   //          + (-R T B0 b - R c B0/T^2 + A0 a) v + R c B0 b/T^2,
-  // each one formula in the order the program has always used.
+  // each one formula evaluated in the order written and rounded once when
+  // stored: another order of the same terms can change the last bit.
   s.Coef0 = StoreReal((((c * b) * B0) / Power(T, 2)) * R);
   s.Coef1 = StoreReal(((((-R) * b) * B0) * T - ((c * B0) / Power(T, 2)) * R) + (a * A0));
   s.Coef2 = StoreReal((((B0 * R) * T) - ((c / Power(T, 2)) * R)) - A0);

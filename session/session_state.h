@@ -1,9 +1,11 @@
 #pragma once
 // The program-wide variables. Every routine of the dialogue, the gas table
-// and the computations passes its values through these, as the program
-// always has; they live for the whole run and all start at zero. They sit
-// here, beside the number type, because every subsystem shares them and
-// the subsystems do not depend on one another.
+// and the computations passes its values through these, not through
+// arguments: each stored value is a Real, rounded where it is stored, so
+// the rounding points are the named variables and the report shows exactly
+// what the computation kept. They live for the whole run and all start at
+// zero. They sit here, beside the number type, because every subsystem
+// shares them and the subsystems do not depend on one another.
 #include "console/number/real_arithmetic.h"
 #include "console/number/text.h"
 
