@@ -25,10 +25,12 @@ class Console {
  public:
   explicit Console(const ConsoleDevices& devices);
   Console(const Console&) = delete;
-  // The presenter shows the page, so it comes to exist after the console.
-  void AttachPresenter(Presenter* shown);
   Console& operator=(const Console&) = delete;
 
+  // The one presenter of the run; none when there is no screen. A presenter
+  // shows the page, so it may come to exist after the console and be set
+  // here then: the writer and the editor look here on each use.
+  Presenter* presenter;
   TextPage page;
   ScreenState screenState;
   ConsoleWriter writer;
@@ -36,7 +38,6 @@ class Console {
   Printer printer;
   LineEditor editor;
   KeySource& keys;
-  Presenter* presenter;
   bool inputRedirected;
   bool outputRedirected;
 };

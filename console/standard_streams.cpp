@@ -40,7 +40,7 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
     target.fd = setup.screenFd;
     target.utf8 = utf8;
     presenter.emplace(console.page, target);
-    console.AttachPresenter(&*presenter);
+    console.presenter = &*presenter;
     if (keyboard) keyboard->SetPresenter(&*presenter);
   }
 

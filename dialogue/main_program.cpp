@@ -1,5 +1,6 @@
 #include "dialogue/main_program.h"
 
+#include "console/console.h"
 #include "console/number/errors.h"
 #include "console/prompted_input.h"
 #include "session/session_state.h"

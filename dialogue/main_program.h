@@ -1,6 +1,6 @@
 #pragma once
 // The program: start-up screen and banner, the first pass, and the
 // command loop until "E".
-#include "console/console.h"
+class Console;
 
 void MainProgram(Console& console);

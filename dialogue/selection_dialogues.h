@@ -1,7 +1,8 @@
 #pragma once
 // The gas, case and temperature dialogues.
-#include "console/console.h"
 #include "session/session_state.h"
+
+class Console;
 
 // Prints the gas list, then asks until GasNumber is a whole number 1..10.
 void SelectGas(SessionState& state, Console& console);

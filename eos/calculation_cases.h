@@ -5,8 +5,9 @@
 //
 // All return false when the solver gave up on the state (the command is
 // then abandoned), true otherwise.
-#include "console/console.h"
 #include "session/session_state.h"
+
+class Console;
 
 // Volume and PressureGauge give Mass.
 [[nodiscard]] bool RunCase1(SessionState& state, Console& console);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "console/console.h"
+
 bool SolveMolarVolume(SessionState& s, Console& console) {
   const GasRecord& gas = s.Gas();
   const Extended T = Load(s.TemperatureK);

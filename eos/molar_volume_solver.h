@@ -2,8 +2,9 @@
 // Finds the molar volume at PressureAtm and TemperatureK for the selected
 // gas: the equation of state multiplied out into a quartic in v, solved by
 // Newton's method from the ideal-gas volume.
-#include "console/console.h"
 #include "session/session_state.h"
+
+class Console;
 
 inline constexpr int kNewtonIterationBound = 100;
 

@@ -88,4 +88,39 @@ TEST(PromptedInputPage, KeyboardWithOutputRedirected) {
   EXPECT_STREQ(row, "42");
 }
 
+class CountingPresenter final : public Presenter {
+ public:
+  void Present() override { ++presents; }
+  void Tick() override { ++ticks; }
+  int presents = 0;
+  int ticks = 0;
+};
+
+// The presenter comes to exist after the console; the writer (long output)
+// and the editor (typed-ahead keys) must both reach the one set there.
+TEST(PromptedInputPage, APresenterSetAfterTheConsoleIsReachedByWriterAndEditor) {
+  PageConsole pc;
+  CountingPresenter shown;
+  pc.console.presenter = &shown;
+  const std::string longOutput(600, 'x');
+  pc.console.writer.WriteText(longOutput.c_str());
+  const int writerTicks = shown.ticks;
+  EXPECT_GT(writerTicks, 0);
+
+  pc.keys.typeAhead = true;
+  pc.keys.Type("5\r");
+  Real gas = 0;
+  PromptedInput(pc.console, "Desired gas number", {gas});
+  EXPECT_EQ(gas, 5);
+  EXPECT_GT(shown.ticks, writerTicks);
+
+  pc.console.presenter = nullptr;
+  const int ticksBefore = shown.ticks;
+  pc.console.writer.WriteText(longOutput.c_str());
+  pc.keys.Type("6\r");
+  PromptedInput(pc.console, "Desired gas number", {gas});
+  EXPECT_EQ(gas, 6);
+  EXPECT_EQ(shown.ticks, ticksBefore) << "taken away, it is no longer reached";
+}
+
 }  // namespace

@@ -441,8 +441,7 @@ TEST_F(PresenterOnXterm, RestoreLeavesTheScreenAndPutsBackAttributesAndCursor) {
 }
 
 TEST(PresenterSmallTerminal, AFortyColumnPageFillsItsTerminal) {
-  TextPage page;
-  page.SetGeometry(12, 40);
+  TextPage page(12, 40);
   for (int row = 1; row <= 12; ++row)
     for (int column = 1; column <= 40; ++column)
       page.At(row, column) = Cell{static_cast<std::uint8_t>('a' + (row + column) % 26), static_cast<std::uint8_t>(row)};

@@ -13,7 +13,9 @@ class LineEditor {
   static constexpr int kMaxLength = 255;
   static constexpr int kBatchSize = 16;
 
-  LineEditor(ConsoleWriter& writer, Screen& screen, KeySource& keys, bool inputRedirected, Presenter* presenter)
+  // presenter: where the console keeps its presenter, looked at on each use.
+  LineEditor(ConsoleWriter& writer, Screen& screen, KeySource& keys, bool inputRedirected,
+             Presenter* const& presenter)
       : writer_(writer), page_(writer.Page()), screen_(screen), keys_(keys),
         inputRedirected_(inputRedirected), presenter_(presenter) {}
 
@@ -21,8 +23,6 @@ class LineEditor {
   // by a zero byte. Ends the program on the break key or at the end of
   // redirected input.
   const char* ReadInputLine(std::size_t& length);
-
-  void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
 
  private:
   enum class Action {
@@ -47,7 +47,7 @@ class LineEditor {
   Screen& screen_;
   KeySource& keys_;
   bool inputRedirected_;
-  Presenter* presenter_;
+  Presenter* const& presenter_;
   bool echo_ = true;
 
   char line_[kMaxLength + 1] = {};

@@ -10,8 +10,13 @@
 
 class ConsoleWriter {
  public:
-  ConsoleWriter(TextPage& page, const ScreenState& screen, OutputStream& output, bool outputRedirected)
-      : page_(page), screen_(screen), output_(output), outputRedirected_(outputRedirected) {}
+  static constexpr Presenter* kNoPresenter = nullptr;
+
+  // presenter: where the owner keeps the presenter, looked at on each use,
+  // since a presenter shows the page and so comes to exist after it.
+  ConsoleWriter(TextPage& page, const ScreenState& screen, OutputStream& output, bool outputRedirected,
+                Presenter* const& presenter = kNoPresenter)
+      : page_(page), screen_(screen), output_(output), outputRedirected_(outputRedirected), presenter_(presenter) {}
 
   void WriteChar(char character);
   // Always the page, also when standard output is redirected.
@@ -31,9 +36,6 @@ class ConsoleWriter {
   // The page's line end: column 1, next row or scroll of the window.
   void ScreenLineEnd();
 
-  // The presenter, if any, is given the chance to show long output.
-  void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
-
   bool OutputRedirected() const { return outputRedirected_; }
   TextPage& Page() { return page_; }
   OutputStream& Output() { return output_; }
@@ -44,6 +46,7 @@ class ConsoleWriter {
   OutputStream& output_;
   bool outputRedirected_;
   int redirectedColumn_ = 1;
-  Presenter* presenter_ = nullptr;
+  // The presenter, if any, is given the chance to show long output.
+  Presenter* const& presenter_;
   unsigned sinceTick_ = 0;
 };

@@ -1,12 +1,7 @@
 #include "console/output/text_page.h"
 
-void TextPage::SetGeometry(int rows, int columns) {
+TextPage::TextPage(int rows, int columns) : rows_(rows), columns_(columns) {
   assert(rows >= 1 && rows <= kMaxRows && columns >= 1 && columns <= kMaxColumns);
-  rows_ = rows;
-  columns_ = columns;
-  Fill(1, rows_, 0x07);
-  cursorRow = 1;
-  cursorColumn = 1;
 }
 
 void TextPage::ScrollUp(int firstRow, int lastRow, std::uint8_t attribute) {

@@ -19,10 +19,9 @@ class TextPage {
   static constexpr int kMaxRows = 25;
   static constexpr int kMaxColumns = 80;
 
-  TextPage() { SetGeometry(kMaxRows, kMaxColumns); }
-
-  // Rows R and columns W; the page starts blank in grey on black.
-  void SetGeometry(int rows, int columns);
+  // Rows R and columns W, fixed for the run (a resized terminal shows the
+  // same page); the page starts blank in grey on black.
+  explicit TextPage(int rows = kMaxRows, int columns = kMaxColumns);
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
 
@@ -54,7 +53,7 @@ class TextPage {
   int RowText(int row, char* out, int capacity) const;
 
  private:
-  int rows_ = kMaxRows;
-  int columns_ = kMaxColumns;
+  const int rows_;
+  const int columns_;
   Cell cells_[kMaxRows][kMaxColumns];
 };
