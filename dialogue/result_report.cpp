@@ -46,12 +46,13 @@ void RangeTable(SessionState& s, Console& console) {
   s.RangeLimit = StoreReal(Load(s.RangeStop) + Load(1e-5f));
   s.RangeStep = s.Increment;
   s.Temperature = s.RangeStart;
+  const PreparedTemplate row("######.##      #######.###       #####.######    ######.######");
   for (;;) {
     const bool due = s.RangeStep >= 0 ? Load(s.Temperature) <= Load(s.RangeLimit)
                                       : Load(s.Temperature) >= Load(s.RangeLimit);
     if (!due) return;
     if (!ComputeSelectedCase(s, console)) return;  // left at the row that failed
-    printer.BeginTemplateLine("######.##      #######.###       #####.######    ######.######");
+    printer.BeginTemplateLine(row);
     printer.PrintNumber(s.Temperature, ItemEnd::Continue);
     printer.PrintNumber(s.PressureGauge, ItemEnd::Continue);
     printer.PrintNumber(s.Volume, ItemEnd::Continue);

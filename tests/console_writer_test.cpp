@@ -83,6 +83,36 @@ TEST(ConsoleWriterRedirected, CrAndLfBecomeCrLfAndNothingWraps) {
   EXPECT_EQ(sc.console.page.At(1, 1).character, ' ');
 }
 
+TEST(ConsoleWriter, WholeTextAsCharacterByCharacter) {
+  // A text goes out in runs between its line ends; bytes, column and page
+  // must be those of writing it one character at a time.
+  const std::string texts[] = {"", "abc", "ab\r\ncd", "\n\n", "x\ry\n", "tail\r", std::string(170, 'q') + "\nend"};
+  for (const std::string& text : texts) {
+    for (const std::string& before : {std::string(), std::string("12345")}) {
+      StreamConsole whole(""), single("");
+      PageConsole wholePage, singlePage;
+      for (ConsoleWriter* w : {&whole.console.writer, &single.console.writer, &wholePage.console.writer,
+                               &singlePage.console.writer})
+        w->WriteText(before.c_str());
+      whole.console.writer.WriteText(text.data(), text.size());
+      wholePage.console.writer.WriteText(text.data(), text.size());
+      for (char c : text) {
+        single.console.writer.WriteChar(c);
+        singlePage.console.writer.WriteChar(c);
+      }
+      EXPECT_EQ(whole.output.text, single.output.text) << '"' << text << '"';
+      EXPECT_EQ(whole.console.writer.CurrentColumn(), single.console.writer.CurrentColumn()) << '"' << text << '"';
+      for (int row = 1; row <= 25; ++row) EXPECT_EQ(wholePage.Row(row), singlePage.Row(row)) << '"' << text << '"';
+      EXPECT_EQ(wholePage.console.writer.CurrentColumn(), singlePage.console.writer.CurrentColumn());
+      EXPECT_EQ(wholePage.console.page.cursorRow, singlePage.console.page.cursorRow);
+    }
+  }
+  // The model itself: CR and LF each one CR LF.
+  StreamConsole sc("");
+  sc.console.writer.WriteText("ab\r\ncd\r");
+  EXPECT_EQ(sc.output.text, "ab\r\n\r\ncd\r\n");
+}
+
 TEST(ConsoleWriterRedirected, EndingTextsKeepTheirOwnLineEnds) {
   StreamConsole sc("");
   sc.console.writer.WriteMessage("\r\nOverflow\r\n");

@@ -152,7 +152,47 @@ TEST(PrintedLines, WholeLinesAsRedirectedOutputReceivesThem) {
     EXPECT_EQ(console.output.text, Blanks(c.bytes))
         << "template \"" << (c.templateText != nullptr ? c.templateText : "(plain)") << "\" items "
         << DescribeItems(c.items);
+    if (c.templateText == nullptr) continue;
+    // Parsed once and used for three lines: the same bytes each time.
+    RedirectedConsole reused;
+    const PreparedTemplate prepared(c.templateText);
+    for (int line = 0; line < 3; ++line) {
+      reused.printer.BeginTemplateLine(prepared);
+      reused.Print(c.items);
+    }
+    EXPECT_EQ(reused.output.text, Blanks(c.bytes) + Blanks(c.bytes) + Blanks(c.bytes))
+        << "prepared template \"" << c.templateText << "\" items " << DescribeItems(c.items);
   }
+}
+
+TEST(PrintedLines, PreparedTemplateOnThePageAsGivenAsText) {
+  // Items past the row's end wrap, and the piece written at once holds the
+  // line end: the rows and cursor must be those of the text template.
+  const char* templateText = "\\          \\ #####.##### ";
+  const std::vector<Item> items = {TextItem("abcdefghijkl"), NumberItem(-12.5f), TextItem("xy"),
+                                   NumberItem(3.0e9f)};
+  ScreenConsole fromText, fromPrepared;
+  const PreparedTemplate prepared(templateText);
+  for (int line = 0; line < 5; ++line) {
+    fromText.printer.PrintString(std::string(static_cast<std::size_t>(line) * 15, 'x').c_str(), ItemEnd::Continue);
+    fromPrepared.printer.PrintString(std::string(static_cast<std::size_t>(line) * 15, 'x').c_str(),
+                                     ItemEnd::Continue);
+    fromText.printer.BeginTemplateLine(templateText);
+    fromPrepared.printer.BeginTemplateLine(prepared);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const ItemEnd end = i + 1 == items.size() ? ItemEnd::EndLine : ItemEnd::Continue;
+      for (ScreenConsole* console : {&fromText, &fromPrepared}) {
+        if (items[i].text != nullptr)
+          console->printer.PrintString(items[i].text, end);
+        else
+          console->printer.PrintNumber(items[i].number, end);
+      }
+    }
+  }
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(fromPrepared.Row(row), fromText.Row(row)) << "row " << row;
+  EXPECT_EQ(fromPrepared.page.cursorRow, fromText.page.cursorRow);
+  EXPECT_EQ(fromPrepared.page.cursorColumn, fromText.page.cursorColumn);
+  EXPECT_NE(fromText.Row(2), "");
 }
 
 TEST(PrintedLines, TemplateModeEndsWithTheLine) {
@@ -237,15 +277,25 @@ TEST(TemplateItemErrors, WrongKindAndNoField) {
       {"", NumberItem(1.0f), kErrorIllegalFunctionCall, ""},
   };
   for (const Case& c : cases) {
-    RedirectedConsole console;
-    console.printer.BeginTemplateLine(c.templateText);
-    try {
-      console.Print({c.item});
-      ADD_FAILURE() << "no error for template \"" << c.templateText << "\"";
-    } catch (const ProgramEnding& ending) {
-      EXPECT_EQ(ending.errorNumber, c.error) << "template \"" << c.templateText << "\"";
-      EXPECT_EQ(ending.exitStatus, 255);
+    for (const bool prepared : {false, true}) {
+      RedirectedConsole console;
+      const PreparedTemplate parsed(c.templateText);
+      if (prepared)
+        console.printer.BeginTemplateLine(parsed);
+      else
+        console.printer.BeginTemplateLine(c.templateText);
+      try {
+        console.Print({c.item});
+        ADD_FAILURE() << "no error for template \"" << c.templateText << "\"";
+      } catch (const ProgramEnding& ending) {
+        EXPECT_EQ(ending.errorNumber, c.error) << "template \"" << c.templateText << "\"";
+        EXPECT_EQ(ending.exitStatus, 255);
+      }
+      EXPECT_EQ(console.output.text, c.writtenBefore) << "template \"" << c.templateText << "\"";
+      // Template mode ended with the error.
+      console.output.text.clear();
+      console.Print({NumberItem(2.0f)});
+      EXPECT_EQ(console.output.text, Blanks("·2·\r\n")) << "template \"" << c.templateText << "\"";
     }
-    EXPECT_EQ(console.output.text, c.writtenBefore) << "template \"" << c.templateText << "\"";
   }
 }

@@ -42,7 +42,21 @@ void ConsoleWriter::ScreenLineEnd() {
 }
 
 void ConsoleWriter::WriteText(const char* text, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) WriteChar(text[i]);
+  if (!outputRedirected_) {
+    for (std::size_t i = 0; i < length; ++i) WriteCharToScreen(text[i]);
+    return;
+  }
+  // The runs between line ends go to the stream whole.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    if (i > run) output_.Write(text + run, i - run);
+    output_.Write("\r\n", 2);
+    redirectedColumn_ = 1;
+    run = i + 1;
+  }
+  if (length > run) output_.Write(text + run, length - run);
+  redirectedColumn_ += static_cast<int>(length - run);
 }
 
 void ConsoleWriter::WriteText(const char* text) { WriteText(text, std::strlen(text)); }

@@ -1,5 +1,8 @@
 #include "console/output/print_template.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 std::size_t CountRun(const char* text, std::size_t length, std::size_t at, char c) {
@@ -60,4 +63,17 @@ TemplateStep ScanTemplate(const char* text, std::size_t length, std::size_t from
   }
   step.fieldBegin = step.fieldEnd = length;
   return step;
+}
+
+void PreparedTemplate::Prepare(const char* text) {
+  length_ = std::min(std::strlen(text), kCapacity);
+  std::memcpy(text_, text, length_);
+  fieldCount_ = 0;
+  std::size_t at = 0;
+  for (;;) {
+    steps_[fieldCount_] = ScanTemplate(text_, length_, at);
+    if (!steps_[fieldCount_].hasField) return;
+    at = steps_[fieldCount_].fieldEnd;
+    ++fieldCount_;
+  }
 }

@@ -26,3 +26,31 @@ struct TemplateStep {
 };
 
 TemplateStep ScanTemplate(const char* text, std::size_t length, std::size_t from);
+
+// A template parsed once, for a template line printed many times over (the
+// rows of a table): its text and every step of the scan, in order. Step i
+// runs from the end of field i-1 (the start for i = 0); the step after the
+// last field has none and runs to the end.
+class PreparedTemplate {
+ public:
+  // Longer templates are cut to this many characters.
+  static constexpr std::size_t kCapacity = 255;
+
+  PreparedTemplate() = default;
+  explicit PreparedTemplate(const char* text) { Prepare(text); }
+  void Prepare(const char* text);
+
+  const char* Text() const { return text_; }
+  std::size_t Length() const { return length_; }
+  std::size_t FieldCount() const { return fieldCount_; }
+  // 0 <= i <= FieldCount().
+  const TemplateStep& Step(std::size_t i) const { return steps_[i]; }
+
+ private:
+  char text_[kCapacity] = {};
+  std::size_t length_ = 0;
+  std::size_t fieldCount_ = 0;
+  // Every field takes at least one character, so kCapacity fields and the
+  // closing step always fit.
+  TemplateStep steps_[kCapacity + 1];
+};

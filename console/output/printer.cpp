@@ -1,18 +1,18 @@
 #include "console/output/printer.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "console/number/errors.h"
 
 void Printer::PrintString(const char* text, std::size_t length, ItemEnd end) {
-  if (!templateMode_) {
+  if (template_ == nullptr) {
     PrintPlain(text, length, end);
     return;
   }
   const TemplateField& field = PendingField(TemplateFieldKind::Text);
-  const std::size_t width = FormatTextField(text, length, field.textWidth, item_);
-  FinishTemplateItem(item_, width, end);
+  // A text field is never wider than its template.
+  const std::size_t width = FormatTextField(text, length, field.textWidth, piece_ + pieceUsed_);
+  FinishTemplateItem(pieceUsed_ + width, end);
 }
 
 void Printer::PrintString(const char* text, ItemEnd end) { PrintString(text, std::strlen(text), end); }
@@ -20,21 +20,24 @@ void Printer::PrintString(const char* text, ItemEnd end) { PrintString(text, std
 void Printer::PrintString(const Text& text, ItemEnd end) { PrintString(text.data(), text.size(), end); }
 
 void Printer::PrintNumber(Real value, ItemEnd end) {
-  if (!templateMode_) {
+  if (template_ == nullptr) {
     char number[16];
     PrintPlain(number, FreeNumberText(value, number), end);
     return;
   }
   const TemplateField& field = PendingField(TemplateFieldKind::Numeric);
-  const std::size_t length = FormatNumericField(value, field.numeric, item_, kItemCapacity);
-  FinishTemplateItem(item_, length, end);
+  const std::size_t length = FormatNumericField(value, field.numeric, piece_ + pieceUsed_, kItemCapacity);
+  FinishTemplateItem(pieceUsed_ + length, end);
 }
 
 void Printer::BeginTemplateLine(const char* templateText) {
-  templateLength_ = std::min(std::strlen(templateText), kTemplateCapacity);
-  std::memcpy(template_, templateText, templateLength_);
-  templateMode_ = true;
-  scan_ = 0;
+  own_.Prepare(templateText);
+  BeginTemplateLine(own_);
+}
+
+void Printer::BeginTemplateLine(const PreparedTemplate& prepared) {
+  template_ = &prepared;
+  field_ = 0;
   fieldPending_ = false;
 }
 
@@ -49,38 +52,40 @@ void Printer::PrintPlain(const char* text, std::size_t length, ItemEnd end) {
 }
 
 const TemplateField& Printer::PendingField(TemplateFieldKind itemKind) {
+  pieceUsed_ = 0;
   if (!fieldPending_) {
-    const TemplateStep step = ScanTemplate(template_, templateLength_, 0);
-    if (!step.hasField) {
-      templateMode_ = false;
+    // The first field, or the template over again after its last.
+    if (template_->FieldCount() == 0) {
+      template_ = nullptr;
       RaiseError(kErrorIllegalFunctionCall);
     }
-    WriteTemplate(0, step.fieldBegin);
-    pending_ = step.field;
-    scan_ = step.fieldEnd;
+    field_ = 0;
     fieldPending_ = true;
+    pieceUsed_ = AppendTemplate(0, 0, template_->Step(0).fieldBegin);
   }
-  if (pending_.kind != itemKind) {
-    templateMode_ = false;
+  const TemplateField& field = template_->Step(field_).field;
+  if (field.kind != itemKind) {
+    template_ = nullptr;
+    writer_.WriteText(piece_, pieceUsed_);
     RaiseError(kErrorTypeMismatch);
   }
-  return pending_;
+  return field;
 }
 
-void Printer::FinishTemplateItem(const char* text, std::size_t length, ItemEnd end) {
+void Printer::FinishTemplateItem(std::size_t used, ItemEnd end) {
   // Template output gets no fit check: it wraps where the row ends.
-  writer_.WriteText(text, length);
-  const TemplateStep step = ScanTemplate(template_, templateLength_, scan_);
-  WriteTemplate(scan_, step.fieldBegin);
-  fieldPending_ = step.hasField;
-  pending_ = step.field;
-  scan_ = step.fieldEnd;
+  const std::size_t literalBegin = template_->Step(field_).fieldEnd;
+  ++field_;
+  used = AppendTemplate(used, literalBegin, template_->Step(field_).fieldBegin);
+  fieldPending_ = field_ < template_->FieldCount();
   if (end == ItemEnd::EndLine) {
-    writer_.LineEnd();
-    templateMode_ = false;
+    piece_[used++] = '\r';  // the writer's line end
+    template_ = nullptr;
   }
+  writer_.WriteText(piece_, used);
 }
 
-void Printer::WriteTemplate(std::size_t begin, std::size_t end) {
-  if (end > begin) writer_.WriteText(template_ + begin, end - begin);
+std::size_t Printer::AppendTemplate(std::size_t used, std::size_t begin, std::size_t end) {
+  if (end > begin) std::memcpy(piece_ + used, template_->Text() + begin, end - begin);
+  return used + (end - begin);
 }

@@ -24,26 +24,33 @@ class Printer {
   void PrintNumber(Real value, ItemEnd end);
   // Enters template mode with a copy of the template; nothing is written yet.
   void BeginTemplateLine(const char* templateText);
+  // The same with a template parsed beforehand, which must outlive the line.
+  void BeginTemplateLine(const PreparedTemplate& prepared);
 
  private:
-  static constexpr std::size_t kTemplateCapacity = 255;
   // Wide enough for any field of a template that fits the template buffer,
   // with its "%" marker and exponent.
   static constexpr std::size_t kItemCapacity = 512;
+  // A template item goes to the writer in one piece: the literal text
+  // before its field (first field only), the item, the literal text up to
+  // the next field and the line end. The two literal runs are disjoint
+  // parts of the template.
+  static constexpr std::size_t kPieceCapacity = PreparedTemplate::kCapacity + kItemCapacity + 1;
 
   void PrintPlain(const char* text, std::size_t length, ItemEnd end);
-  // Makes sure a field is pending; raises "Illegal function call" when the
-  // template has none.
+  // Makes sure a field is pending, its leading literal text in the piece;
+  // raises "Illegal function call" when the template has none, "Type
+  // mismatch" (after writing that text) when the item is of the other kind.
   const TemplateField& PendingField(TemplateFieldKind itemKind);
-  void FinishTemplateItem(const char* text, std::size_t length, ItemEnd end);
-  void WriteTemplate(std::size_t begin, std::size_t end);
+  // The item has been formatted into the piece after `used` chars.
+  void FinishTemplateItem(std::size_t used, ItemEnd end);
+  std::size_t AppendTemplate(std::size_t used, std::size_t begin, std::size_t end);
 
   ConsoleWriter& writer_;
-  bool templateMode_ = false;
-  char template_[kTemplateCapacity] = {};
-  std::size_t templateLength_ = 0;
-  std::size_t scan_ = 0;
+  const PreparedTemplate* template_ = nullptr;  // template mode while set
+  PreparedTemplate own_;                        // the copy of a template given as text
+  std::size_t field_ = 0;                       // the step of the pending field
   bool fieldPending_ = false;
-  TemplateField pending_;
-  char item_[kItemCapacity] = {};
+  std::size_t pieceUsed_ = 0;                   // literal text waiting in the piece
+  char piece_[kPieceCapacity] = {};
 };
