@@ -1,0 +1,2 @@
+#pragma once
+#include "console/number/digits.h"
