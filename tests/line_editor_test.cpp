@@ -201,9 +201,19 @@ TEST(LineEditorEndings, CtrlCAfter123BreaksAtTheEndOfTheText) {
 
 TEST(LineEditorEndings, CtrlBreakIsCharacterZeroScanZero) {
   PageConsole pc;
-  pc.keys.keys = {Key{0, 0}};
+  // Keys follow the break: it must end the line at once, not beep and read
+  // on until the script runs out (error 62, also a ProgramEnding).
+  pc.keys.keys = {Key{0, 0}, Key{'1', 0}, Key{13, 0}};
   std::size_t length = 0;
-  EXPECT_THROW(pc.console.editor.ReadInputLine(length), ProgramEnding);
+  try {
+    pc.console.editor.ReadInputLine(length);
+    FAIL() << "the line was accepted";
+  } catch (const ProgramEnding& ending) {
+    EXPECT_EQ(ending.errorNumber, kMessageBreak);
+    EXPECT_EQ(ending.exitStatus, 0);
+  }
+  EXPECT_EQ(pc.keys.next, 1u);
+  EXPECT_EQ(pc.console.page.bellCount, 0u);
 }
 
 TEST(LineEditorRedirected, BytesAreClassifiedWithoutExtendedKeys) {
