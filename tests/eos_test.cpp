@@ -1,5 +1,13 @@
-// The conversions, the three cases and the solver, on the values the
-// program is known to give.
+// The conversions, the three cases and the solver, compared bit for bit.
+//
+// Where the expected Reals come from:
+// - "printed": a figure the reference dialogues in tests/transcripts print
+//   with more digits than a Real holds there, so that one Real alone
+//   prints as it (e.g. 107.2895737, where Reals are 7.6e-6 apart);
+// - "documented": the Real nearest a figure the documented examples give
+//   ("about 8.300647"). These figures have fewer digits than a Real, so
+//   several Reals lie within their last digit; the one expected is the one
+//   the program gives today, which is also the nearest to the figure.
 #include <gtest/gtest.h>
 
 #include "tests/test_text.h"
@@ -61,9 +69,9 @@ TEST(CalculationCases, Case2AirAt70) {
   s.Volume = 10;
   s.Mass = 100;
   ASSERT_TRUE(ComputeCase2(s, run.streams.console));
-  EXPECT_EQ(Bits(s.MolarVolume), Bits(2.9000001f));
-  EXPECT_NEAR(s.PressureAtm, 8.300647, 5e-6);
-  EXPECT_NEAR(s.PressureGauge, 107.2896, 5e-4);
+  EXPECT_EQ(Bits(s.MolarVolume), Bits(2.9000001f));    // documented
+  EXPECT_EQ(Bits(s.PressureAtm), Bits(8.300647f));     // documented
+  EXPECT_EQ(Bits(s.PressureGauge), Bits(107.2895737f));  // printed, case2-air-no-diagnostics
   EXPECT_EQ(run.streams.output.text, "");  // no solver, no diagnostic line
 }
 
@@ -74,13 +82,15 @@ TEST(CalculationCases, Case1NitrogenThreeIterations) {
   s.Volume = 10;
   s.PressureGauge = 100;
   ASSERT_TRUE(ComputeCase1(s, run.streams.console));
-  EXPECT_NEAR(s.PressureAtm, 7.804619, 5e-6);
-  EXPECT_NEAR(s.MolarVolume, 3.08773, 5e-6);
-  EXPECT_NEAR(s.Mass, 90.7249, 5e-4);
+  EXPECT_EQ(Bits(s.PressureAtm), Bits(7.804619f));  // documented
+  EXPECT_EQ(Bits(s.MolarVolume), Bits(3.08773f));   // documented
+  EXPECT_EQ(Bits(s.Mass), Bits(90.7248993f));       // printed, first-pass-case1-nitrogen
+  // The differences as first-pass-case1-nitrogen prints them.
   EXPECT_EQ(run.streams.output.text,
             "Difference by Newton method = 6.28233E-03 \r\n"
             "Difference by Newton method = 3.862381E-05 \r\n"
             "Difference by Newton method = 0 \r\n");
+  EXPECT_EQ(Bits(s.Guess), Bits(s.MolarVolume));  // the last step moved it by 0
   EXPECT_EQ(s.Volume, 10);  // case 1 leaves the volume alone
 }
 
@@ -92,24 +102,43 @@ TEST(CalculationCases, Case3NitrogenGivesBackTenLitres) {
   s.Mass = 90.7249f;
   s.Increment = 1;  // no diagnostic lines with a positive increment
   ASSERT_TRUE(ComputeCase3(s, run.streams.console));
-  EXPECT_NEAR(s.Volume, 10.000, 5e-4);
+  EXPECT_EQ(Bits(s.MolarVolume), Bits(3.08773f));  // documented
+  // printed as 10.0000000 by case3-nitrogen-round-trip, which no Real
+  // but 10 prints as (its neighbours are 9.5e-7 away)
+  EXPECT_EQ(Bits(s.Volume), Bits(10.0f));
   EXPECT_EQ(s.Mass, 90.7249f);
   EXPECT_EQ(run.streams.output.text, "");
 }
 
+// A gas whose constants are all 0 is ideal: the quartic -P v^4 + R T v^3
+// has its root at R T / P, the first guess. With R T / P and its powers
+// exact (powers of two), the first step moves by exactly 0 and the solver
+// stops there, its Guess still the first one. A first guess formed in any
+// other way needs further steps or lands elsewhere.
 TEST(MolarVolumeSolver, FirstGuessIsTheIdealGasVolume) {
-  Loaded run(5);
-  SessionState& s = run.state;
-  s.Temperature = 70;
-  s.PressureGauge = 100;
-  s.Increment = 1;
-  GaugeToAbsolute(s);
-  FahrenheitToKelvin(s);
-  ASSERT_TRUE(SolveMolarVolume(s, run.streams.console));
-  // The guess of the last iteration, less than 1e-6 from the root.
-  EXPECT_NEAR(s.Guess, 3.08773, 1e-5);
-  EXPECT_EQ(Bits(s.Coef3), Bits(static_cast<Real>(static_cast<long double>(s.GasConstant) * s.TemperatureK)));
-  EXPECT_EQ(s.Coef4, -s.PressureAtm);
+  const Real R = 0.08206f;
+  const struct {
+    Real temperatureK;
+    Real pressureAtm;
+    Real idealVolume;  // R T / P, worked out by hand
+  } cases[] = {
+      {256, R, 256},
+      {0.5f, R / 4, 2},
+      {2, R * 8, 0.25f},
+  };
+  for (const auto& c : cases) {
+    SessionState s;
+    StreamConsole streams{""};
+    s.GasConstant = R;
+    s.GasNumber = 1;  // every constant of the unloaded table is 0
+    s.TemperatureK = c.temperatureK;
+    s.PressureAtm = c.pressureAtm;
+    s.Increment = 0;
+    ASSERT_TRUE(SolveMolarVolume(s, streams.console)) << c.temperatureK;
+    EXPECT_EQ(Bits(s.Guess), Bits(c.idealVolume)) << c.temperatureK;
+    EXPECT_EQ(Bits(s.MolarVolume), Bits(c.idealVolume)) << c.temperatureK;
+    EXPECT_EQ(streams.output.text, "Difference by Newton method = 0 \r\n") << c.temperatureK;
+  }
 }
 
 TEST(MolarVolumeSolver, MethaneAtMinus300DoesNotConverge) {
