@@ -1,0 +1,114 @@
+// The location an error report shows: every raising place its own, the
+// same place always the same.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/number/code_location.h"
+#include "console/number/errors.h"
+#include "console/number/real_arithmetic.h"
+#include "eos/calculation_cases.h"
+#include "gasdata/gas_table.h"
+#include "tests/console_fixture.h"
+
+namespace {
+
+constexpr unsigned kRaiseLine = __LINE__ + 1;
+void RaiseHere() { RaiseError(kErrorOverflow); }
+constexpr unsigned kRaiseOtherLine = __LINE__ + 1;
+void RaiseOnAnotherLine() { RaiseError(kErrorOverflow); }
+constexpr unsigned kStoreLine = __LINE__ + 1;
+void StoreTooLarge() { StoreReal(1e39L); }
+
+// Division by zero in the computations, raised inside the eos library.
+void Case2WithoutMass() {
+  SessionState s;
+  LoadGasTable(s);
+  StreamConsole streams{""};
+  s.GasNumber = 7;
+  s.Temperature = 70;
+  s.Volume = 10;
+  (void)ComputeCase2(s, streams.console);
+}
+void Case1AtZeroAbsolutePressure() {
+  SessionState s;
+  LoadGasTable(s);
+  StreamConsole streams{""};
+  s.GasNumber = 5;
+  s.Temperature = 70;
+  s.Volume = 10;
+  s.PressureGauge = -14.6959f;
+  (void)ComputeCase1(s, streams.console);
+}
+
+CodeLocation RaisedAt(void (*raise)()) {
+  try {
+    raise();
+  } catch (const ProgramEnding& ending) {
+    return ending.where;
+  }
+  ADD_FAILURE() << "nothing raised";
+  return {};
+}
+
+bool operator==(CodeLocation x, CodeLocation y) { return x.segment == y.segment && x.offset == y.offset; }
+
+struct Place {
+  const char* name;
+  void (*raise)();
+  const char* file;  // where the raising call is written
+  unsigned line;     // 0: a line of the library, not checked here
+};
+
+const Place kPlaces[] = {
+    {"RaiseError here", RaiseHere, "code_location_test.cpp", kRaiseLine},
+    {"RaiseError on another line", RaiseOnAnotherLine, "code_location_test.cpp", kRaiseOtherLine},
+    {"a store that overflows", StoreTooLarge, "code_location_test.cpp", kStoreLine},
+    {"case 2, mass 0", Case2WithoutMass, "calculation_cases.cpp", 0},
+    {"case 1, absolute pressure 0", Case1AtZeroAbsolutePressure, "molar_volume_solver.cpp", 0},
+};
+
+TEST(CodeLocation, EachPlaceNamesItsFileAndLine) {
+  for (const Place& place : kPlaces) {
+    const CodeLocation where = RaisedAt(place.raise);
+    // The calling place, not the raising routine's own header.
+    EXPECT_EQ(where.segment, FileSegment(place.file)) << place.name;
+    if (place.line != 0) {
+      EXPECT_EQ(where.offset, place.line) << place.name;
+    }
+  }
+}
+
+TEST(CodeLocation, SamePlaceSameLocationDistinctPlacesDistinct) {
+  std::vector<CodeLocation> first;
+  for (const Place& place : kPlaces) first.push_back(RaisedAt(place.raise));
+  for (std::size_t i = 0; i < std::size(kPlaces); ++i) {
+    EXPECT_TRUE(RaisedAt(kPlaces[i].raise) == first[i]) << kPlaces[i].name << " raised again";
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(first[i] == first[j]) << kPlaces[i].name << " and " << kPlaces[j].name;
+  }
+}
+
+// The segment comes from the file's base name alone; two files of the tree
+// with one segment would give one location to two places.
+TEST(CodeLocation, EverySourceFileHasItsOwnSegment) {
+  std::map<std::uint16_t, std::string> seen;
+  int files = 0;
+  for (const char* folder : {"console", "session", "gasdata", "eos", "dialogue"}) {
+    const std::filesystem::path root = std::filesystem::path(TARVOLIN_SOURCE_DIR) / folder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      const std::string extension = entry.path().extension().string();
+      if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+      ++files;
+      const std::string name = entry.path().filename().string();
+      const auto [at, added] = seen.emplace(FileSegment(name.c_str()), entry.path().string());
+      EXPECT_TRUE(added) << entry.path() << " and " << at->second;
+    }
+  }
+  EXPECT_GT(files, 40);
+}
+
+}  // namespace
