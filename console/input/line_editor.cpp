@@ -6,206 +6,333 @@
 
 namespace {
 
+using Action = LineEditor::Action;
+using ModeRule = LineEditor::ModeRule;
+
+// The code of a control character: Ctrl('M') is 13, Ctrl('[') (Esc) is 27.
+constexpr std::uint8_t Ctrl(char key) { return static_cast<std::uint8_t>(key & 0x1F); }
+
+// A row covers control characters (codes below 32, from the keyboard or a
+// redirected byte) or extended keys by their scan codes, first to last.
+enum class KeyGroup : std::uint8_t { Control, Extended };
+
+struct KeyTableRow {
+  KeyGroup group;
+  std::uint8_t first;
+  std::uint8_t last;
+  Action action;
+  ModeRule insertMode;
+};
+
+constexpr KeyTableRow ControlKey(std::uint8_t code, Action action, ModeRule insertMode = ModeRule::Kept) {
+  return {KeyGroup::Control, code, code, action, insertMode};
+}
+constexpr KeyTableRow ControlKeys(std::uint8_t first, std::uint8_t last, Action action) {
+  return {KeyGroup::Control, first, last, action, ModeRule::Kept};
+}
+constexpr KeyTableRow ExtendedKey(std::uint8_t scanCode, Action action, ModeRule insertMode = ModeRule::Kept) {
+  return {KeyGroup::Extended, scanCode, scanCode, action, insertMode};
+}
+constexpr KeyTableRow ExtendedKeys(std::uint8_t first, std::uint8_t last, Action action) {
+  return {KeyGroup::Extended, first, last, action, ModeRule::Kept};
+}
+
+// The key table. Every control character has its row; an extended key
+// without one beeps. Characters from 32 up are put in the line.
+constexpr KeyTableRow kKeyTable[] = {
+    ControlKey(Ctrl('M'), Action::Accept, ModeRule::InsertOff),  // Enter
+    ControlKey(Ctrl('C'), Action::Break),
+    ExtendedKey(0, Action::Break),  // Ctrl-Break: character 0 with scan code 0
+    ControlKey(Ctrl('H'), Action::DeleteLeft),  // Backspace
+    ExtendedKey(scan::kDel, Action::DeleteUnder),
+    ControlKey(Ctrl(']'), Action::CursorLeft, ModeRule::InsertOff),
+    ExtendedKey(scan::kLeft, Action::CursorLeft, ModeRule::InsertOff),
+    ControlKey(Ctrl('\\'), Action::CursorRight, ModeRule::InsertOff),
+    ExtendedKey(scan::kRight, Action::CursorRight, ModeRule::InsertOff),
+    ControlKey(Ctrl('K'), Action::LineStart, ModeRule::InsertOff),
+    ExtendedKey(scan::kHome, Action::LineStart, ModeRule::InsertOff),
+    ControlKey(Ctrl('N'), Action::LineEnd, ModeRule::InsertOff),
+    ExtendedKey(scan::kEnd, Action::LineEnd, ModeRule::InsertOff),
+    ControlKey(Ctrl('B'), Action::WordLeft, ModeRule::InsertOff),
+    ExtendedKey(scan::kCtrlLeft, Action::WordLeft, ModeRule::InsertOff),
+    ControlKey(Ctrl('F'), Action::WordRight, ModeRule::InsertOff),
+    ExtendedKey(scan::kCtrlRight, Action::WordRight, ModeRule::InsertOff),
+    ControlKey(Ctrl('E'), Action::EraseToEnd, ModeRule::InsertOff),
+    ExtendedKey(scan::kCtrlEnd, Action::EraseToEnd, ModeRule::InsertOff),
+    ControlKey(Ctrl('['), Action::EraseLine, ModeRule::InsertOff),  // Esc
+    ControlKey(Ctrl('U'), Action::EraseLine, ModeRule::InsertOff),
+    ControlKey(Ctrl('I'), Action::Tab),
+    ControlKey(Ctrl('R'), Action::ToggleInsert, ModeRule::Toggled),
+    ExtendedKey(scan::kIns, Action::ToggleInsert, ModeRule::Toggled),
+    ControlKey(Ctrl('T'), Action::ToggleKeyLine),
+    ControlKey(Ctrl('J'), Action::Nothing, ModeRule::InsertOff),
+    // The function keys type their key texts, which are all empty.
+    ExtendedKeys(scan::kF1, scan::kF10, Action::Nothing),
+    ExtendedKeys(scan::kF11, scan::kF12, Action::Nothing),
+    ControlKey(Ctrl('@'), Action::Beep),  // character 0: it never enters the line
+    ControlKey(Ctrl('G'), Action::Beep),
+    ControlKey(Ctrl('L'), Action::Beep),
+    ControlKeys(Ctrl('^'), Ctrl('_'), Action::Beep),
+    ExtendedKey(scan::kUp, Action::Beep),
+    ExtendedKey(scan::kDown, Action::Beep),
+    ExtendedKey(scan::kCtrlHome, Action::Beep),
+    ExtendedKey(scan::kCtrlPgDn, Action::Beep),
+    ControlKey(Ctrl('A'), Action::PutCharacter),
+    ControlKey(Ctrl('D'), Action::PutCharacter),
+    ControlKeys(Ctrl('O'), Ctrl('Q'), Action::PutCharacter),
+    ControlKey(Ctrl('S'), Action::PutCharacter),
+    ControlKeys(Ctrl('V'), Ctrl('Z'), Action::PutCharacter),
+};
+
+// How many rows hold a code of the group: a code held twice would make the
+// table's order matter.
+constexpr int RowsHolding(KeyGroup group, int code) {
+  int rows = 0;
+  for (const KeyTableRow& row : kKeyTable)
+    if (row.group == group && row.first <= code && code <= row.last) ++rows;
+  return rows;
+}
+
+constexpr bool EveryControlCharacterOnce() {
+  for (int code = 0; code < 32; ++code)
+    if (RowsHolding(KeyGroup::Control, code) != 1) return false;
+  return true;
+}
+
+constexpr bool NoScanCodeTwice() {
+  for (int code = 0; code < 256; ++code)
+    if (RowsHolding(KeyGroup::Extended, code) > 1) return false;
+  return true;
+}
+
+static_assert(EveryControlCharacterOnce(), "each control character needs exactly one row");
+static_assert(NoScanCodeTwice(), "a scan code may have one row only");
+
+struct KeyRule {
+  Action action;
+  ModeRule insertMode;
+};
+
+KeyRule Lookup(KeyGroup group, std::uint8_t code) {
+  for (const KeyTableRow& row : kKeyTable)
+    if (row.group == group && row.first <= code && code <= row.last) return {row.action, row.insertMode};
+  return {Action::Beep, ModeRule::Kept};  // an extended key the table does not hold
+}
+
+// At the keyboard, character 0 marks an extended key (with scan code 0 it
+// is Ctrl-Break), and so does 0xE0 or 0xF0 with a scan code, as the
+// enhanced keyboard sends its extra keys. Redirected bytes are only
+// characters.
+KeyRule Classify(const Key& key, bool keyboard) {
+  const bool extended = keyboard && (key.character == 0 ||
+                                     ((key.character == 0xE0 || key.character == 0xF0) && key.scanCode != 0));
+  if (extended) return Lookup(KeyGroup::Extended, key.scanCode);
+  if (key.character >= 32) return {Action::PutCharacter, ModeRule::Kept};
+  return Lookup(KeyGroup::Control, key.character);
+}
+
 bool IsWordCharacter(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 }  // namespace
 
-LineEditor::Action LineEditor::Classify(const Key& key, ModeRule& rule) const {
-  rule = ModeRule::Kept;
-  const bool extended = !inputRedirected_ &&
-      ((key.character == 0 && key.scanCode != 0) ||
-       ((key.character == 0xE0 || key.character == 0xF0) && key.scanCode != 0));
-  if (!inputRedirected_ && key.character == 0 && key.scanCode == 0) return Action::Break;  // Ctrl-Break
-  if (extended) {
-    switch (key.scanCode) {
-      case scan::kDel: return Action::DeleteUnder;
-      case scan::kLeft: rule = ModeRule::SetFalse; return Action::CursorLeft;
-      case scan::kRight: rule = ModeRule::SetFalse; return Action::CursorRight;
-      case scan::kHome: rule = ModeRule::SetFalse; return Action::LineStart;
-      case scan::kEnd: rule = ModeRule::SetFalse; return Action::LineEnd;
-      case scan::kCtrlLeft: rule = ModeRule::SetFalse; return Action::WordLeft;
-      case scan::kCtrlRight: rule = ModeRule::SetFalse; return Action::WordRight;
-      case scan::kCtrlEnd: rule = ModeRule::SetFalse; return Action::EraseToEnd;
-      case scan::kIns: rule = ModeRule::Toggled; return Action::ToggleInsert;
-      case scan::kF11:
-      case scan::kF12: return Action::Nothing;  // their key texts are empty
-      default:
-        if (key.scanCode >= scan::kF1 && key.scanCode <= scan::kF10) return Action::Nothing;
-        return Action::Beep;
-    }
-  }
-  if (key.character >= 32) return Action::Enter;
-  switch (key.character) {
-    case 13: rule = ModeRule::SetFalse; return Action::Accept;
-    case 3: return Action::Break;
-    case 8: return Action::DeleteLeft;
-    case 29: rule = ModeRule::SetFalse; return Action::CursorLeft;
-    case 28: rule = ModeRule::SetFalse; return Action::CursorRight;
-    case 11: rule = ModeRule::SetFalse; return Action::LineStart;
-    case 14: rule = ModeRule::SetFalse; return Action::LineEnd;
-    case 2: rule = ModeRule::SetFalse; return Action::WordLeft;
-    case 6: rule = ModeRule::SetFalse; return Action::WordRight;
-    case 5: rule = ModeRule::SetFalse; return Action::EraseToEnd;
-    case 27:
-    case 21: rule = ModeRule::SetFalse; return Action::EraseLine;
-    case 9: return Action::Tab;
-    case 18: rule = ModeRule::Toggled; return Action::ToggleInsert;
-    case 20: return Action::ToggleKeyLine;
-    case 10: rule = ModeRule::SetFalse; return Action::Nothing;
-    case 0:
-    case 7:
-    case 12:
-    case 30:
-    case 31: return Action::Beep;
-    default: return Action::Enter;  // 1, 4, 15, 16, 17, 19, 22 to 26
-  }
-}
-
 const char* LineEditor::ReadInputLine(std::size_t& length) {
-  length_ = 0;
-  cursor_ = 0;
-  insertMode_ = false;
-  pendingCount_ = 0;
-  echo_ = !(inputRedirected_ && writer_.OutputRedirected());
-  lineStart_ = (page_.cursorRow - 1) * page_.Columns() + (page_.cursorColumn - 1);
-
+  StartLine();
   for (;;) {
-    page_.cursorShape = insertMode_ ? CursorShape::Block : CursorShape::Underline;
-    if (!keys_.KeyWaiting()) {
-      writer_.Output().Flush();
-    } else if (presenter_ != nullptr) {
-      presenter_->Tick();
-    }
-    Key key;
-    if (!keys_.ReadKey(key)) {
-      page_.cursorShape = CursorShape::Hidden;
-      RaiseError(kErrorInputPastEnd);
-    }
-    ModeRule rule = ModeRule::Kept;
-    const Action action = Classify(key, rule);
-    if (action == Action::Enter) {
-      pending_[pendingCount_++] = static_cast<char>(key.character);
-      if (pendingCount_ == kBatchSize || !keys_.KeyWaiting()) PutPending();
+    const Key key = WaitForKey();
+    const KeyRule rule = Classify(key, !inputRedirected_);
+    if (rule.action == Action::PutCharacter) {
+      QueueCharacter(static_cast<char>(key.character));
       continue;
     }
     // Typed-ahead characters go in under the mode in force before this
     // key's own action changes it.
     PutPending();
-    if (rule == ModeRule::SetFalse) insertMode_ = false;
-    if (rule == ModeRule::Toggled) insertMode_ = !insertMode_;
-
-    const int oldLength = length_;
-    switch (action) {
-      case Action::Accept:
-        PlaceCursor(cursor_);
-        page_.cursorShape = CursorShape::Hidden;
-        line_[length_] = '\0';
-        if (writer_.OutputRedirected())
-          for (int i = 0; i < length_; ++i) writer_.WriteChar(line_[i]);
-        length = static_cast<std::size_t>(length_);
-        return line_;
-      case Action::Break:
-        PlaceCursor(length_);
-        page_.cursorShape = CursorShape::Hidden;
-        keys_.DiscardTypeAhead();
-        BreakProgram();
-      case Action::DeleteLeft:
-        if (cursor_ > 0) {
-          --cursor_;
-        } else if (length_ == 0) {
-          break;
-        }
-        std::memmove(line_ + cursor_, line_ + cursor_ + 1, static_cast<std::size_t>(length_ - cursor_ - 1));
-        --length_;
-        Redraw(cursor_, oldLength);
-        break;
-      case Action::DeleteUnder:
-        if (cursor_ < length_) {
-          std::memmove(line_ + cursor_, line_ + cursor_ + 1, static_cast<std::size_t>(length_ - cursor_ - 1));
-          --length_;
-          Redraw(cursor_, oldLength);
-        }
-        break;
-      case Action::CursorLeft:
-        if (cursor_ > 0) --cursor_;
-        PlaceCursor(cursor_);
-        break;
-      case Action::CursorRight:
-        if (cursor_ < length_) {
-          ++cursor_;
-          PlaceCursor(cursor_);
-        } else {
-          PutCharacters(" ", 1);
-        }
-        break;
-      case Action::LineStart:
-        cursor_ = 0;
-        PlaceCursor(cursor_);
-        break;
-      case Action::LineEnd:
-        cursor_ = length_;
-        PlaceCursor(cursor_);
-        break;
-      case Action::WordLeft:
-        while (cursor_ > 0 && !IsWordCharacter(line_[cursor_ - 1])) --cursor_;
-        while (cursor_ > 0 && IsWordCharacter(line_[cursor_ - 1])) --cursor_;
-        PlaceCursor(cursor_);
-        break;
-      case Action::WordRight:
-        while (cursor_ < length_ && IsWordCharacter(line_[cursor_])) ++cursor_;
-        while (cursor_ < length_ && !IsWordCharacter(line_[cursor_])) ++cursor_;
-        PlaceCursor(cursor_);
-        break;
-      case Action::EraseToEnd:
-        length_ = cursor_;
-        Redraw(cursor_, oldLength);
-        break;
-      case Action::EraseLine:
-        length_ = 0;
-        cursor_ = 0;
-        Redraw(0, oldLength);
-        break;
-      case Action::Tab: {
-        static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-        PutCharacters(kBlanks, 8 - cursor_ % 8);
-        break;
-      }
-      case Action::ToggleKeyLine:
-        screen_.ToggleKeyLine();
-        break;
-      case Action::Beep:
-        Bell();
-        break;
-      case Action::ToggleInsert:
-      case Action::Nothing:
-      case Action::Enter:
-        break;
-    }
+    ApplyModeRule(rule.insertMode);
+    if (rule.action == Action::Accept) return AcceptLine(length);
+    Perform(rule.action);
   }
+}
+
+void LineEditor::StartLine() {
+  lineLength_ = 0;
+  lineCursor_ = 0;
+  insertMode_ = false;
+  pendingCount_ = 0;
+  echo_ = !(inputRedirected_ && writer_.OutputRedirected());
+  lineStart_ = (page_.cursorRow - 1) * page_.Columns() + (page_.cursorColumn - 1);
+}
+
+Key LineEditor::WaitForKey() {
+  page_.cursorShape = insertMode_ ? CursorShape::Block : CursorShape::Underline;
+  // Before waiting, everything written so far goes out; while keys are
+  // typed ahead, the presenter still gets its chance to show the line.
+  if (!keys_.KeyWaiting()) {
+    writer_.Output().Flush();
+  } else if (presenter_ != nullptr) {
+    presenter_->Tick();
+  }
+  Key key;
+  if (!keys_.ReadKey(key)) {
+    page_.cursorShape = CursorShape::Hidden;
+    RaiseError(kErrorInputPastEnd);
+  }
+  return key;
+}
+
+void LineEditor::ApplyModeRule(ModeRule rule) {
+  switch (rule) {
+    case ModeRule::Kept: break;
+    case ModeRule::InsertOff: insertMode_ = false; break;
+    case ModeRule::Toggled: insertMode_ = !insertMode_; break;
+  }
+}
+
+void LineEditor::Perform(Action action) {
+  switch (action) {
+    case Action::Break: BreakLine();
+    case Action::DeleteLeft: DeleteLeft(); break;
+    case Action::DeleteUnder: DeleteUnder(); break;
+    case Action::CursorLeft: CursorLeft(); break;
+    case Action::CursorRight: CursorRight(); break;
+    case Action::LineStart: ToLineStart(); break;
+    case Action::LineEnd: ToLineEnd(); break;
+    case Action::WordLeft: WordLeft(); break;
+    case Action::WordRight: WordRight(); break;
+    case Action::EraseToEnd: EraseToEnd(); break;
+    case Action::EraseLine: EraseLine(); break;
+    case Action::Tab: Tab(); break;
+    case Action::ToggleKeyLine: screen_.ToggleKeyLine(); break;
+    case Action::Beep: Bell(); break;
+    // Done by the mode rule, or by the loop, or nothing at all.
+    case Action::ToggleInsert:
+    case Action::Nothing:
+    case Action::Accept:
+    case Action::PutCharacter: break;
+  }
+}
+
+const char* LineEditor::AcceptLine(std::size_t& length) {
+  PlaceCursor(lineCursor_);
+  page_.cursorShape = CursorShape::Hidden;
+  inputLine_[lineLength_] = '\0';
+  if (writer_.OutputRedirected())
+    for (int i = 0; i < lineLength_; ++i) writer_.WriteChar(inputLine_[i]);
+  length = static_cast<std::size_t>(lineLength_);
+  return inputLine_;
+}
+
+void LineEditor::BreakLine() {
+  PlaceCursor(lineLength_);
+  page_.cursorShape = CursorShape::Hidden;
+  keys_.DiscardTypeAhead();
+  BreakProgram();
+}
+
+void LineEditor::DeleteLeft() {
+  // At the start of the line the character under the cursor goes instead.
+  if (lineCursor_ > 0) {
+    --lineCursor_;
+  } else if (lineLength_ == 0) {
+    return;
+  }
+  RemoveAt(lineCursor_);
+}
+
+void LineEditor::DeleteUnder() {
+  if (lineCursor_ < lineLength_) RemoveAt(lineCursor_);
+}
+
+void LineEditor::CursorLeft() {
+  if (lineCursor_ > 0) --lineCursor_;
+  PlaceCursor(lineCursor_);
+}
+
+void LineEditor::CursorRight() {
+  if (lineCursor_ < lineLength_) {
+    ++lineCursor_;
+    PlaceCursor(lineCursor_);
+  } else {
+    PutCharacters(" ", 1);  // at the end, as if the space bar was pressed
+  }
+}
+
+void LineEditor::ToLineStart() {
+  lineCursor_ = 0;
+  PlaceCursor(lineCursor_);
+}
+
+void LineEditor::ToLineEnd() {
+  lineCursor_ = lineLength_;
+  PlaceCursor(lineCursor_);
+}
+
+void LineEditor::WordLeft() {
+  while (lineCursor_ > 0 && !IsWordCharacter(inputLine_[lineCursor_ - 1])) --lineCursor_;
+  while (lineCursor_ > 0 && IsWordCharacter(inputLine_[lineCursor_ - 1])) --lineCursor_;
+  PlaceCursor(lineCursor_);
+}
+
+void LineEditor::WordRight() {
+  while (lineCursor_ < lineLength_ && IsWordCharacter(inputLine_[lineCursor_])) ++lineCursor_;
+  while (lineCursor_ < lineLength_ && !IsWordCharacter(inputLine_[lineCursor_])) ++lineCursor_;
+  PlaceCursor(lineCursor_);
+}
+
+void LineEditor::EraseToEnd() {
+  const int oldLength = lineLength_;
+  lineLength_ = lineCursor_;
+  Redraw(lineCursor_, oldLength);
+}
+
+void LineEditor::EraseLine() {
+  const int oldLength = lineLength_;
+  lineLength_ = 0;
+  lineCursor_ = 0;
+  Redraw(0, oldLength);
+}
+
+void LineEditor::Tab() {
+  // Counted from the start of the line, not from the screen's left edge.
+  static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  PutCharacters(kBlanks, 8 - lineCursor_ % 8);
+}
+
+void LineEditor::QueueCharacter(char character) {
+  pendingKeys_[pendingCount_++] = character;
+  if (pendingCount_ == kBatchSize || !keys_.KeyWaiting()) PutPending();
 }
 
 void LineEditor::PutPending() {
   if (pendingCount_ == 0) return;
-  PutCharacters(pending_, pendingCount_);
+  PutCharacters(pendingKeys_, pendingCount_);
   pendingCount_ = 0;
 }
 
 void LineEditor::PutCharacters(const char* characters, int count) {
-  const int newLength = insertMode_ ? length_ + count : (cursor_ + count > length_ ? cursor_ + count : length_);
+  const int newLength = insertMode_ ? lineLength_ + count
+                                    : (lineCursor_ + count > lineLength_ ? lineCursor_ + count : lineLength_);
   if (newLength > kMaxLength) {
     Bell();  // the whole batch is refused
     return;
   }
-  const int oldLength = length_;
+  const int oldLength = lineLength_;
   if (insertMode_)
-    std::memmove(line_ + cursor_ + count, line_ + cursor_, static_cast<std::size_t>(length_ - cursor_));
-  std::memcpy(line_ + cursor_, characters, static_cast<std::size_t>(count));
-  length_ = newLength;
-  const int from = cursor_;
-  cursor_ += count;
+    std::memmove(inputLine_ + lineCursor_ + count, inputLine_ + lineCursor_,
+                 static_cast<std::size_t>(lineLength_ - lineCursor_));
+  std::memcpy(inputLine_ + lineCursor_, characters, static_cast<std::size_t>(count));
+  lineLength_ = newLength;
+  const int from = lineCursor_;
+  lineCursor_ += count;
   Redraw(from, oldLength);
+}
+
+void LineEditor::RemoveAt(int index) {
+  const int oldLength = lineLength_;
+  std::memmove(inputLine_ + index, inputLine_ + index + 1, static_cast<std::size_t>(lineLength_ - index - 1));
+  --lineLength_;
+  Redraw(index, oldLength);
 }
 
 void LineEditor::PlaceCursor(int index) {
@@ -227,11 +354,11 @@ void LineEditor::PlaceCursor(int index) {
 void LineEditor::Redraw(int from, int oldLength) {
   if (!echo_) return;
   PlaceCursor(from);
-  for (int i = from; i < length_; ++i) writer_.WriteCharToScreen(line_[i]);
-  for (int i = length_ < from ? from : length_; i < oldLength; ++i) writer_.WriteCharToScreen(' ');
+  for (int i = from; i < lineLength_; ++i) writer_.WriteCharToScreen(inputLine_[i]);
+  for (int i = lineLength_ < from ? from : lineLength_; i < oldLength; ++i) writer_.WriteCharToScreen(' ');
   // Writing past the window's last row scrolled it: the line moved up.
-  const int drawnEnd = lineStart_ + (length_ > oldLength ? length_ : oldLength);
+  const int drawnEnd = lineStart_ + (lineLength_ > oldLength ? lineLength_ : oldLength);
   const int cursorCell = (page_.cursorRow - 1) * page_.Columns() + (page_.cursorColumn - 1);
   if (cursorCell < drawnEnd && drawnEnd > lineStart_ + from) lineStart_ -= drawnEnd - cursorCell;
-  PlaceCursor(cursor_);
+  PlaceCursor(lineCursor_);
 }

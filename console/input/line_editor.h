@@ -2,6 +2,7 @@
 // Reads one line for prompted input: echoes it from the cursor the prompt
 // left, and edits it with the keys of the key table until Enter.
 #include <cstddef>
+#include <cstdint>
 
 #include "console/output/console_writer.h"
 #include "console/input/key_source.h"
@@ -12,6 +13,16 @@ class LineEditor {
  public:
   static constexpr int kMaxLength = 255;
   static constexpr int kBatchSize = 16;
+
+  // What a key does. PutCharacter puts the key's character in the line;
+  // Accept (Enter) ends the line.
+  enum class Action : std::uint8_t {
+    Accept, Break, DeleteLeft, DeleteUnder, CursorLeft, CursorRight, LineStart, LineEnd,
+    WordLeft, WordRight, EraseToEnd, EraseLine, Tab, ToggleInsert, ToggleKeyLine,
+    Nothing, Beep, PutCharacter
+  };
+  // What a key does to insert mode before its action runs.
+  enum class ModeRule : std::uint8_t { Kept, InsertOff, Toggled };
 
   // presenter: where the console keeps its presenter, looked at on each use.
   LineEditor(ConsoleWriter& writer, Screen& screen, KeySource& keys, bool inputRedirected,
@@ -25,17 +36,32 @@ class LineEditor {
   const char* ReadInputLine(std::size_t& length);
 
  private:
-  enum class Action {
-    Accept, Break, DeleteLeft, DeleteUnder, CursorLeft, CursorRight, LineStart, LineEnd,
-    WordLeft, WordRight, EraseToEnd, EraseLine, Tab, ToggleInsert, ToggleKeyLine,
-    Nothing, Beep, Enter
-  };
-  enum class ModeRule { Kept, SetFalse, Toggled };
+  void StartLine();
+  Key WaitForKey();
+  void ApplyModeRule(ModeRule rule);
+  void Perform(Action action);
 
-  Action Classify(const Key& key, ModeRule& rule) const;
+  // One function per action.
+  const char* AcceptLine(std::size_t& length);
+  [[noreturn]] void BreakLine();
+  void DeleteLeft();
+  void DeleteUnder();
+  void CursorLeft();
+  void CursorRight();
+  void ToLineStart();
+  void ToLineEnd();
+  void WordLeft();
+  void WordRight();
+  void EraseToEnd();
+  void EraseLine();
+  void Tab();
+  void Bell() { ++page_.bellCount; }
+
+  // Characters to enter wait in PendingKeys and go in as one batch.
+  void QueueCharacter(char character);
   void PutPending();
   void PutCharacters(const char* characters, int count);
-  void Bell() { ++page_.bellCount; }
+  void RemoveAt(int index);
 
   // The screen side, only while echo_ is on: the line's cells start at
   // lineStart_, counted in cells from the top left of the page.
@@ -50,11 +76,11 @@ class LineEditor {
   Presenter* const& presenter_;
   bool echo_ = true;
 
-  char line_[kMaxLength + 1] = {};
-  int length_ = 0;
-  int cursor_ = 0;
+  char inputLine_[kMaxLength + 1] = {};
+  int lineLength_ = 0;
+  int lineCursor_ = 0;
   bool insertMode_ = false;
-  char pending_[kBatchSize] = {};
+  char pendingKeys_[kBatchSize] = {};
   int pendingCount_ = 0;
   int lineStart_ = 0;
 };
