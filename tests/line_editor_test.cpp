@@ -96,6 +96,30 @@ TEST(LineEditorKeys, TableOfEdits) {
   }
 }
 
+// At the keyboard 0xE0 and 0xF0 with a scan code are extended keys, as
+// the enhanced keyboard sends its extra keys; with scan code 0 they are
+// characters to enter.
+TEST(LineEditorKeys, EnhancedKeyboardPrefixes) {
+  struct PrefixCase {
+    const char* name;
+    std::vector<Key> keys;
+    std::string line;
+    unsigned bells;
+  };
+  const std::vector<PrefixCase> cases = {
+      {"0xE0 Home", {Key{'1', 0}, Key{'2', 0}, Key{0xE0, scan::kHome}, Key{'3', 0}}, "32", 0},
+      {"0xF0 Left", {Key{'1', 0}, Key{'2', 0}, Key{0xF0, scan::kLeft}, Key{'3', 0}}, "13", 0},
+      {"0xE0 Up beeps", {Key{'1', 0}, Key{0xE0, scan::kUp}}, "1", 1},
+      {"0xE0 alone is a character", {Key{'1', 0}, Key{0xE0, 0}}, "1\xE0", 0},
+      {"0xF0 alone is a character", {Key{0xF0, 0}, Key{'1', 0}}, "\xF0" "1", 0},
+  };
+  for (const PrefixCase& c : cases) {
+    PageConsole pc;
+    EXPECT_EQ(ReadLine(pc, c.keys, false), c.line) << c.name;
+    EXPECT_EQ(pc.console.page.bellCount, c.bells) << c.name;
+  }
+}
+
 TEST(LineEditorScreen, EchoStartsAtThePromptAndEnterLeavesCursorInPlace) {
   PageConsole pc;
   pc.console.writer.WriteText("Prompt? ");
