@@ -1,6 +1,7 @@
 #include "console/program_runtime.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "console/number/real_arithmetic.h"
 
@@ -12,6 +13,28 @@ void WriteNo87Value(ConsoleWriter& writer, const char* value) {
   if (*value == '\0') return;
   writer.WriteMessage(value);
   writer.WriteMessage("\r\n");
+}
+
+void CloseConsole(Console& console, const ProgramEnding& ending) {
+  ConsoleWriter& writer = console.writer;
+  if (ending.failure == StreamFailure::None) {
+    if (ending.errorNumber >= 1 && ending.errorNumber <= 0xFF) WriteErrorReport(writer, ending);
+    if (ending.errorNumber == kMessageBreak) writer.WriteMessage(MessageText(kMessageBreak));
+
+    // The closing prompt waits only where someone sits at the console.
+    if (ending.errorNumber != 0 && !console.inputRedirected && !console.outputRedirected) {
+      writer.WriteMessage("\r\n");
+      writer.WriteMessage(MessageText(kMessageHitAnyKey));
+      console.keys.DiscardTypeAhead();
+      Key key;
+      console.keys.ReadKey(key);
+      console.keys.DiscardTypeAhead();
+      writer.WriteMessage("\r\n");
+    }
+  }
+  console.screen.RestoreAtEnd();
+  writer.Output().Flush();
+  if (console.presenter != nullptr) console.presenter->Close();
 }
 
 }  // namespace
@@ -29,36 +52,41 @@ void WriteErrorReport(ConsoleWriter& writer, const ProgramEnding& ending) {
   writer.WriteMessage("\r\n");
 }
 
-int RunProgram(Console& console, const char* no87Value, void (*mainProgram)(Console&)) {
+int RunProgram(Console& console, const char* no87Value, void (*mainProgram)(Console&), ProgramEnding* ended) {
+  ProgramEnding closed;
   try {
     ResetArithmetic();
     WriteNo87Value(console.writer, no87Value);
     mainProgram(console);
     EndProgram();
   } catch (const ProgramEnding& ending) {
-    return Terminate(console, ending);
+    closed = Terminate(console, ending);
   }
+  if (ended != nullptr) *ended = closed;
+  return closed.exitStatus;
 }
 
-int Terminate(Console& console, const ProgramEnding& ending) {
+ProgramEnding Terminate(Console& console, const ProgramEnding& ending) {
   // The unit starts the closing steps clean, whatever the ending left raised.
   ResetArithmetic();
-  ConsoleWriter& writer = console.writer;
-  if (ending.errorNumber >= 1 && ending.errorNumber <= 0xFF) WriteErrorReport(writer, ending);
-  if (ending.errorNumber == kMessageBreak) writer.WriteMessage(MessageText(kMessageBreak));
-
-  // The closing prompt waits only where someone sits at the console.
-  if (ending.errorNumber != 0 && !console.inputRedirected && !console.outputRedirected) {
-    writer.WriteMessage("\r\n");
-    writer.WriteMessage(MessageText(kMessageHitAnyKey));
-    console.keys.DiscardTypeAhead();
-    Key key;
-    console.keys.ReadKey(key);
-    console.keys.DiscardTypeAhead();
-    writer.WriteMessage("\r\n");
+  ProgramEnding closed = ending;
+  // A failed stream raises once and is silent from then on, so with three
+  // streams the fourth round meets no failure.
+  for (int round = 0; round < 4; ++round) {
+    try {
+      CloseConsole(console, closed);
+      break;
+    } catch (const ProgramEnding& failed) {
+      if (closed.failure == StreamFailure::None) closed = failed;
+    }
   }
-  console.screen.RestoreAtEnd();
-  writer.Output().Flush();
-  if (console.presenter != nullptr) console.presenter->Present();
-  return ending.exitStatus;
+  return closed;
+}
+
+std::size_t FailureLine(const ProgramEnding& ending, char* line, std::size_t capacity) {
+  if (ending.failure == StreamFailure::None || capacity == 0) return 0;
+  const char* text = ending.failureText != nullptr ? ending.failureText : "cannot use a standard stream";
+  const int length = std::snprintf(line, capacity, "tarvolin: %s: %s\n", text, std::strerror(ending.failureErrno));
+  if (length < 0) return 0;
+  return static_cast<std::size_t>(length) < capacity ? static_cast<std::size_t>(length) : capacity - 1;
 }

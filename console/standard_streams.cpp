@@ -44,9 +44,12 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
     if (keyboard) keyboard->SetPresenter(&*presenter);
   }
 
-  const int status = RunProgram(console, std::getenv("NO87"), mainProgram);
-  output.Flush();
-  if (presenter) presenter->Restore();
+  ProgramEnding ended;
+  const int status = RunProgram(console, std::getenv("NO87"), mainProgram, &ended);
+  // The terminal comes back first: standard error may be that terminal.
   RestoreTerminal();
+  char line[kFailureLineSize];
+  if (const std::size_t length = FailureLine(ended, line, sizeof line); length > 0)
+    WriteAll(STDERR_FILENO, line, length);
   return status;
 }

@@ -4,11 +4,13 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "console/number/errors.h"
+
 std::size_t FileInput::Read(char* buffer, std::size_t capacity) {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer, capacity);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) return 0;  // an unreadable input ends like an empty one
+    if (errno != EINTR) StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
   }
 }
 

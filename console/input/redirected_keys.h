@@ -14,7 +14,8 @@ class ByteInput {
   virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
 };
 
-// A file descriptor; reads retry on EINTR.
+// A file descriptor; reads retry on EINTR. A read that fails otherwise
+// ends the program (StreamFailed), never passes for the end of input.
 class FileInput final : public ByteInput {
  public:
   explicit FileInput(int fd) : fd_(fd) {}

@@ -49,3 +49,7 @@ void RaiseError(int errorNumber, CodeLocation where) {
 void EndProgram() { throw ProgramEnding{0, 0, {}}; }
 
 void BreakProgram() { throw ProgramEnding{kMessageBreak, 0, {}}; }
+
+void StreamFailed(StreamFailure failure, const char* text, int errnoValue) {
+  throw ProgramEnding{0, 255, {}, failure, text, errnoValue};
+}

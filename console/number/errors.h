@@ -31,13 +31,21 @@ const char* ErrorText(int errorNumber);
 
 inline constexpr char kModuleName[] = "MERU    ";
 
+// A standard stream whose read or write failed: the program ends at once,
+// writes nothing more to that stream, and says why on standard error.
+enum class StreamFailure : std::uint8_t { None, Output, Screen, Input };
+
 // How the program is ending; carried from the raising place to the entry.
 struct ProgramEnding {
   std::uint16_t errorNumber = 0;  // 0 normal end, 1..255 an error, 0x800D break
   std::uint8_t exitStatus = 0;
   CodeLocation where{};
+  StreamFailure failure = StreamFailure::None;
+  const char* failureText = nullptr;  // "cannot write standard output"
+  int failureErrno = 0;
 };
 
 [[noreturn]] void RaiseError(int errorNumber, CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE()));
 [[noreturn]] void EndProgram();
 [[noreturn]] void BreakProgram();
+[[noreturn]] void StreamFailed(StreamFailure failure, const char* text, int errnoValue);

@@ -4,23 +4,56 @@
 #include <cstring>
 #include <unistd.h>
 
-void WriteAll(int fd, const char* bytes, std::size_t count) {
+#include "console/number/errors.h"
+
+namespace {
+
+int WriteAllWith(FileOutput::WriteFunction write, int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t written = ::write(fd, bytes, count);
+    const ssize_t written = write(fd, bytes, count);
     if (written < 0) {
       if (errno == EINTR) continue;
-      return;  // nowhere left to report to; the program's output is lost
+      return errno;
     }
+    // A write that takes nothing and gives no reason would loop for ever.
+    if (written == 0) return EIO;
     bytes += written;
     count -= static_cast<std::size_t>(written);
   }
+  return 0;
+}
+
+ssize_t SystemWrite(int fd, const void* bytes, std::size_t count) { return ::write(fd, bytes, count); }
+
+}  // namespace
+
+int WriteAll(int fd, const char* bytes, std::size_t count) { return WriteAllWith(SystemWrite, fd, bytes, count); }
+
+FileOutput::FileOutput(int fd, WriteFunction write) : fd_(fd), write_(write != nullptr ? write : SystemWrite) {}
+
+FileOutput::~FileOutput() {
+  if (!failed_ && used_ > 0) Send(buffer_, used_);
+}
+
+int FileOutput::Send(const char* bytes, std::size_t count) {
+  const int error = WriteAllWith(write_, fd_, bytes, count);
+  if (error != 0) {
+    failed_ = true;
+    used_ = 0;
+  }
+  return error;
+}
+
+void FileOutput::Fail(int errnoValue) {
+  StreamFailed(StreamFailure::Output, "cannot write standard output", errnoValue);
 }
 
 void FileOutput::Write(const char* bytes, std::size_t count) {
   if (used_ + count > kBufferSize) {
     Flush();
     if (count > kBufferSize) {
-      WriteAll(fd_, bytes, count);
+      if (failed_) return;
+      if (const int error = Send(bytes, count); error != 0) Fail(error);
       return;
     }
   }
@@ -29,6 +62,8 @@ void FileOutput::Write(const char* bytes, std::size_t count) {
 }
 
 void FileOutput::Flush() {
-  WriteAll(fd_, buffer_, used_);
+  const std::size_t count = used_;
   used_ = 0;
+  if (failed_ || count == 0) return;
+  if (const int error = Send(buffer_, count); error != 0) Fail(error);
 }

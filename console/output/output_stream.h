@@ -2,6 +2,7 @@
 // Standard output as a byte stream, written through one fixed buffer.
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 class OutputStream {
  public:
@@ -11,11 +12,17 @@ class OutputStream {
   virtual void Put(char byte) { Write(&byte, 1); }
 };
 
-// A file descriptor, buffered; writes retry on EINTR.
+// A file descriptor, buffered; writes retry on EINTR and short writes. A
+// write that fails otherwise ends the program (StreamFailed); from then on
+// the stream drops everything, so that no ending writes to it again.
 class FileOutput final : public OutputStream {
  public:
-  explicit FileOutput(int fd) : fd_(fd) {}
-  ~FileOutput() override { Flush(); }
+  using WriteFunction = ssize_t (*)(int fd, const void* bytes, std::size_t count);
+
+  explicit FileOutput(int fd, WriteFunction write = nullptr);
+  // Whatever is left goes out, without raising: a destructor cannot end
+  // the program.
+  ~FileOutput() override;
   void Write(const char* bytes, std::size_t count) override;
   // The writer's usual call: one byte, straight into the buffer.
   void Put(char byte) override {
@@ -23,10 +30,17 @@ class FileOutput final : public OutputStream {
     buffer_[used_++] = byte;
   }
   void Flush() override;
+  bool Failed() const { return failed_; }
 
  private:
   static constexpr std::size_t kBufferSize = 8192;
+  // 0, or the errno of the failed write.
+  int Send(const char* bytes, std::size_t count);
+  [[noreturn]] void Fail(int errnoValue);
+
   int fd_;
+  WriteFunction write_;
+  bool failed_ = false;
   std::size_t used_ = 0;
   char buffer_[kBufferSize];
 };
@@ -39,5 +53,6 @@ class StringOutput final : public OutputStream {
   std::string text;
 };
 
-// Writes all bytes to a descriptor, retrying on EINTR and short writes.
-void WriteAll(int fd, const char* bytes, std::size_t count);
+// Writes all bytes to a descriptor, retrying on EINTR and short writes;
+// the errno of a write that failed otherwise, or 0.
+int WriteAll(int fd, const char* bytes, std::size_t count);

@@ -9,4 +9,7 @@ class Presenter {
   virtual void Present() = 0;
   // Called often during output; presents at most every 1/30 s.
   virtual void Tick() = 0;
+  // The last present of the run, then the terminal's own attributes and
+  // cursor back. Called once, at the ending.
+  virtual void Close() {}
 };

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <termios.h>
 
+#include "console/number/errors.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_terminfo.h"
 
@@ -83,7 +84,10 @@ bool TerminalKeys::Fill(int timeoutMilliseconds) {
   if (ended_) return false;
   pollfd waiting{fd_, POLLIN, 0};
   const int ready = poll(&waiting, 1, timeoutMilliseconds);
-  if (ready < 0) return true;  // EINTR (a resize, say): the caller looks again
+  if (ready < 0) {
+    if (errno == EINTR) return true;  // a resize, say: the caller looks again
+    StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
+  }
   if (ready == 0) {
     // Only the lone-Esc wait settles a held sequence; a mere look does not.
     if (timeoutMilliseconds == kLoneEscMilliseconds && decoder_.Holding()) {
@@ -95,8 +99,9 @@ bool TerminalKeys::Fill(int timeoutMilliseconds) {
   }
   bytesStart_ = 0;
   const ssize_t got = ReadRetrying(fd_, bytes_, sizeof bytes_);
-  if (got <= 0) {
-    // End of input, or the terminal is gone (EIO after a hang-up).
+  if (got < 0) StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
+  if (got == 0) {
+    // End of input: a terminal hung up reads as that.
     bytesEnd_ = 0;
     ended_ = true;
     Key keys[KeyDecoder::kMaxKeysPerFeed];

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <unistd.h>
+
+#include "console/number/errors.h"
 
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_charset.h"
@@ -155,12 +158,7 @@ void TerminalPresenter::Append(const char* bytes, std::size_t count) {
   if (used_ + count > kBufferSize) {
     FlushOutput();
     if (count > kBufferSize) {
-      if (sink_ != nullptr) {
-        sink_->Write(bytes, count);
-        sink_->Flush();
-      } else if (fd_ >= 0) {
-        WriteFully(fd_, bytes, count);
-      }
+      Send(bytes, count);
       return;
     }
   }
@@ -168,15 +166,28 @@ void TerminalPresenter::Append(const char* bytes, std::size_t count) {
   used_ += count;
 }
 
+void TerminalPresenter::Send(const char* bytes, std::size_t count) {
+  if (failed_) return;
+  if (sink_ != nullptr) {
+    sink_->Write(bytes, count);
+    sink_->Flush();
+    return;
+  }
+  if (fd_ < 0) return;
+  const int error = WriteAll(fd_, bytes, count);
+  if (error == 0) return;
+  // A terminal gone (EIO after a hang-up) takes no reset string either.
+  failed_ = true;
+  SetTerminalResetString("", 0);
+  StreamFailed(StreamFailure::Screen,
+               fd_ == STDOUT_FILENO ? "cannot write standard output" : "cannot write the terminal", error);
+}
+
 void TerminalPresenter::FlushOutput() {
   if (used_ == 0) return;
-  if (sink_ != nullptr) {
-    sink_->Write(buffer_, used_);
-    sink_->Flush();
-  } else if (fd_ >= 0) {
-    WriteFully(fd_, buffer_, used_);
-  }
+  const std::size_t count = used_;
   used_ = 0;
+  Send(buffer_, count);
 }
 
 void TerminalPresenter::MoveTo(int row, int column) {
@@ -336,6 +347,7 @@ void TerminalPresenter::Tick() {
 }
 
 void TerminalPresenter::Restore() {
+  if (failed_) return;
   PresentNow();
   const int row = std::clamp(page_.cursorRow, 1, std::min(page_.Rows(), terminalRows_));
   const int column = std::clamp(page_.cursorColumn, 1, std::min(page_.Columns(), terminalColumns_));

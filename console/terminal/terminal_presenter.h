@@ -65,6 +65,7 @@ class TerminalPresenter final : public Presenter {
   // The last present, the cursor put at the page's cursor, then the reset
   // bytes. The screen content stays. Call before RestoreTerminal.
   void Restore();
+  void Close() override { Restore(); }
 
   // The terminal now has this size: redraw everything that fits.
   void Resize(int rows, int columns);
@@ -98,6 +99,7 @@ class TerminalPresenter final : public Presenter {
   void PrepareColours(const char* setaf, const char* setab, int colours);
 
   void Append(const char* bytes, std::size_t count);
+  void Send(const char* bytes, std::size_t count);
   void Append(const Capability& capability) { Append(capability.text, capability.length); }
   void FlushOutput();
   void MoveTo(int row, int column);
@@ -112,6 +114,8 @@ class TerminalPresenter final : public Presenter {
   const TextPage& page_;
   int fd_;
   OutputStream* sink_;
+  // A write to the terminal failed: nothing is written to it again.
+  bool failed_ = false;
   bool utf8_;
   bool fromTerminfo_ = false;
   int terminalRows_;

@@ -1,0 +1,241 @@
+// The real program on standard streams a test sets up: a full disk, a
+// closed descriptor, a pipe whose reader quits, a terminal hung up. Every
+// wait is bounded, so that a hang fails the test instead of stalling it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "tests/transcript_support.h"
+
+namespace {
+
+constexpr int kCloseIt = -1;
+constexpr int kWaitSeconds = 30;
+
+struct ChildStreams {
+  int input = kCloseIt;  // descriptors the child gets as 0, 1 and 2
+  int output = kCloseIt;
+  int error = kCloseIt;
+  bool ignorePipeSignal = false;
+  std::vector<std::string> arguments;
+  std::vector<std::pair<std::string, std::string>> environment;
+};
+
+// The parent's own descriptors are all close-on-exec, so the child holds
+// no end of a pipe but the ones it is given.
+pid_t Start(const ChildStreams& streams) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int wanted[3] = {streams.input, streams.output, streams.error};
+  int moved[3];
+  for (int fd = 0; fd < 3; ++fd) moved[fd] = wanted[fd] >= 0 ? fcntl(wanted[fd], F_DUPFD_CLOEXEC, 10) : -1;
+  for (int fd = 0; fd < 3; ++fd) {
+    if (moved[fd] >= 0)
+      dup2(moved[fd], fd);
+    else
+      close(fd);
+  }
+  signal(SIGPIPE, streams.ignorePipeSignal ? SIG_IGN : SIG_DFL);
+  signal(SIGHUP, SIG_IGN);
+  unsetenv("NO87");
+  unsetenv("NO_COLOR");
+  for (const auto& [name, value] : streams.environment) setenv(name.c_str(), value.c_str(), 1);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>("tarvolin"));
+  for (const std::string& argument : streams.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(TARVOLIN_BINARY, argv.data());
+  _exit(127);
+}
+
+// The exit status (128 + n for signal n), or -1 after kWaitSeconds, when
+// the child is killed.
+int WaitBounded(pid_t child) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+struct Pipe {
+  Pipe() {
+    if (pipe2(ends, O_CLOEXEC) != 0) ends[0] = ends[1] = -1;
+  }
+  ~Pipe() {
+    CloseRead();
+    CloseWrite();
+  }
+  void CloseRead() {
+    if (ends[0] >= 0) close(ends[0]);
+    ends[0] = -1;
+  }
+  void CloseWrite() {
+    if (ends[1] >= 0) close(ends[1]);
+    ends[1] = -1;
+  }
+  int Read() const { return ends[0]; }
+  int Write() const { return ends[1]; }
+  int ends[2];
+};
+
+// Reads until the end or until `until` has come, within kWaitSeconds.
+std::string ReadFrom(int fd, const std::string& until = "") {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!until.empty() && text.find(until) != std::string::npos) break;
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// A file holding the bytes, open for reading at its start; unlinked at once.
+int InputFile(const std::string& bytes) {
+  char path[] = "/tmp/tarvolin-input-XXXXXX";
+  const int fd = mkostemp(path, O_CLOEXEC);
+  if (fd < 0) return -1;
+  unlink(path);
+  if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return -1;
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+constexpr char kFirstPass[] = "5\n70\n1\n10,100\n";
+// Ten million rows: seconds of work, were they computed.
+const std::string kLongTable = std::string(kFirstPass) + "T\n0,10000000,1\n1\nE\n";
+
+TEST(LostStandardOutput, EndsAtOnceWithALineOnStandardError) {
+  enum class Output { Full, Closed, PipeReaderQuits };
+  struct Case {
+    const char* name;
+    Output output;
+    bool ignorePipeSignal;
+    int status;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"> /dev/full", Output::Full, false, 255, "tarvolin: cannot write standard output: No space left on device\n"},
+      {">&-", Output::Closed, false, 255, "tarvolin: cannot write standard output: Bad file descriptor\n"},
+      {"| head, SIGPIPE ignored", Output::PipeReaderQuits, true, 255,
+       "tarvolin: cannot write standard output: Broken pipe\n"},
+      // The conventional death by SIGPIPE stays.
+      {"| head", Output::PipeReaderQuits, false, 128 + SIGPIPE, ""},
+  };
+  for (const Case& test : cases) {
+    const int input = InputFile(kLongTable);
+    ASSERT_GE(input, 0);
+    Pipe error;
+    Pipe output;
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ChildStreams streams;
+    streams.input = input;
+    streams.error = error.Write();
+    streams.ignorePipeSignal = test.ignorePipeSignal;
+    if (test.output == Output::Full) streams.output = full;
+    if (test.output == Output::PipeReaderQuits) streams.output = output.Write();
+    const pid_t child = Start(streams);
+    close(input);
+    close(full);
+    error.CloseWrite();
+    output.CloseWrite();
+    if (test.output == Output::PipeReaderQuits) {
+      // The reader takes the start of the banner and quits.
+      EXPECT_NE(ReadFrom(output.Read(), "TARVOLIN").find("TARVOLIN"), std::string::npos) << test.name;
+      output.CloseRead();
+    }
+    const std::string said = ReadFrom(error.Read());
+    EXPECT_EQ(WaitBounded(child), test.status) << test.name;
+    EXPECT_EQ(said, test.error) << test.name;
+  }
+}
+
+TEST(UnreadableStandardInput, EndsWithALineOnStandardError) {
+  struct Case {
+    const char* name;
+    bool closed;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"< /", false, "tarvolin: cannot read standard input: Is a directory\n"},
+      {"<&-", true, "tarvolin: cannot read standard input: Bad file descriptor\n"},
+  };
+  for (const Case& test : cases) {
+    const int directory = open("/", O_RDONLY | O_CLOEXEC);
+    const int output = InputFile("");
+    Pipe error;
+    ChildStreams streams;
+    streams.input = test.closed ? kCloseIt : directory;
+    streams.output = output;
+    streams.error = error.Write();
+    const pid_t child = Start(streams);
+    close(directory);
+    error.CloseWrite();
+    const std::string said = ReadFrom(error.Read());
+    EXPECT_EQ(WaitBounded(child), 255) << test.name;
+    EXPECT_EQ(said, test.error) << test.name;
+    // Nothing passes for the end of input: no report of error 62.
+    char transcript[8192] = {};
+    const ssize_t got = pread(output, transcript, sizeof transcript - 1, 0);
+    EXPECT_GT(got, 0) << test.name;
+    EXPECT_EQ(std::string(transcript).find("Unprintable error"), std::string::npos) << test.name;
+    close(output);
+  }
+}
+
+TEST(HungUpTerminal, EndsWithALineOnStandardErrorAndNeverSpins) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ioctl(master, TIOCSWINSZ, &size);
+
+  Pipe error;
+  ChildStreams streams;
+  streams.input = slave;
+  streams.output = slave;
+  streams.error = error.Write();
+  streams.environment = {{"TERM", "xterm-256color"}};
+  const pid_t child = Start(streams);
+  close(slave);
+  error.CloseWrite();
+  ASSERT_NE(ReadFrom(master, "gas number?").find("gas number?"), std::string::npos);
+  // The line hangs up while the program waits for a key, SIGHUP ignored.
+  close(master);
+  const std::string said = ReadFrom(error.Read());
+  EXPECT_EQ(WaitBounded(child), 255);
+  EXPECT_EQ(said, "tarvolin: cannot write standard output: Input/output error\n");
+}
+
+}  // namespace
