@@ -167,7 +167,7 @@ TEST(FailedScreen, ATerminalThatTakesNoWritesEndsTheRun) {
   target.rows = 25;
   target.columns = 80;
   TerminalPresenter presenter(pc.console.page, target);
-  pc.console.AttachPresenter(&presenter);
+  pc.console.presenter = &presenter;
   ProgramEnding ending;
   EXPECT_EQ(RunProgram(pc.console, nullptr, MainProgram, &ending), 255);
   EXPECT_EQ(ending.failure, StreamFailure::Screen);
