@@ -41,8 +41,8 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
     target.utf8 = utf8;
     presenter.emplace(console.page, target);
     console.presenter = &*presenter;
-    if (keyboard) keyboard->SetPresenter(&*presenter);
   }
+  keys.SetPendingOutput(&output, presenter ? &*presenter : nullptr);
 
   ProgramEnding ended;
   const int status = RunProgram(console, std::getenv("NO87"), mainProgram, &ended);

@@ -131,6 +131,52 @@ constexpr char kFirstPass[] = "5\n70\n1\n10,100\n";
 // Ten million rows: seconds of work, were they computed.
 const std::string kLongTable = std::string(kFirstPass) + "T\n0,10000000,1\n1\nE\n";
 
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(DrivenThroughPipes, EachAnswerAfterItsPromptGivesTheSameTranscript) {
+  // A first pass, a range table (its bare "? " too) and E.
+  const std::vector<std::string> answers = {"5\n", "70\n", "1\n", "10,100\n", "T\n", "0,100,10\n", "1\n", "E\n"};
+  std::string all;
+  for (const std::string& answer : answers) all += answer;
+  const SessionRun atOnce = RunSession(all);
+  ASSERT_EQ(atOnce.status, 0);
+
+  Pipe input;
+  Pipe output;
+  ChildStreams streams;
+  streams.input = input.Read();
+  streams.output = output.Write();
+  streams.error = STDERR_FILENO;
+  const pid_t child = Start(streams);
+  input.CloseRead();
+  output.CloseWrite();
+  std::string transcript;
+  for (std::size_t sent = 0; sent < answers.size(); ++sent) {
+    // Only once the question is there: a program that waits for a prompt.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+    while (!(transcript.ends_with("? ") && Count(transcript, "? ") > sent) &&
+           std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{output.Read(), POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t got = read(output.Read(), buffer, sizeof buffer);
+      if (got <= 0) break;
+      transcript.append(buffer, static_cast<std::size_t>(got));
+    }
+    ASSERT_TRUE(transcript.ends_with("? ")) << "no question before answer " << sent + 1 << ":\n" << transcript;
+    ASSERT_EQ(write(input.Write(), answers[sent].data(), answers[sent].size()),
+              static_cast<ssize_t>(answers[sent].size()));
+  }
+  input.CloseWrite();
+  transcript += ReadFrom(output.Read());
+  EXPECT_EQ(WaitBounded(child), 0);
+  EXPECT_EQ(transcript, atOnce.output);
+}
+
 TEST(LostStandardOutput, EndsAtOnceWithALineOnStandardError) {
   enum class Output { Full, Closed, PipeReaderQuits };
   struct Case {

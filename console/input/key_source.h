@@ -3,6 +3,9 @@
 // pair the PC keyboard delivered. Terminal bytes never reach the editor.
 #include <cstdint>
 
+#include "console/output/output_stream.h"
+#include "console/output/presenter.h"
+
 struct Key {
   std::uint8_t character = 0;
   std::uint8_t scanCode = 0;
@@ -41,4 +44,22 @@ class KeySource {
   virtual bool KeyWaiting() = 0;
   // Drops every key typed ahead.
   virtual void DiscardTypeAhead() = 0;
+
+  // What is written before a read that can wait goes out first, so that a
+  // reader waiting for a prompt (a person, or a program on a pipe) sees it
+  // before it answers. Either may be null.
+  void SetPendingOutput(OutputStream* stream, Presenter* presenter) {
+    pendingStream_ = stream;
+    pendingPresenter_ = presenter;
+  }
+
+ protected:
+  void FlushPendingOutput() {
+    if (pendingStream_ != nullptr) pendingStream_->Flush();
+    if (pendingPresenter_ != nullptr) pendingPresenter_->Present();
+  }
+
+ private:
+  OutputStream* pendingStream_ = nullptr;
+  Presenter* pendingPresenter_ = nullptr;
 };

@@ -25,6 +25,7 @@ std::size_t MemoryInput::Read(char* buffer, std::size_t capacity) {
 bool RedirectedKeys::NextByte(unsigned char& byte) {
   if (position_ == filled_) {
     if (ended_) return false;
+    FlushPendingOutput();
     filled_ = input_.Read(buffer_, sizeof buffer_);
     position_ = 0;
     if (filled_ == 0) {

@@ -52,12 +52,15 @@ bool AddTerminfoKeys(KeyDecoder& decoder, const char* name, int fd) {
 }
 
 TerminalKeys::TerminalKeys(int fd, Presenter* presenter, const char* terminalName, bool utf8)
-    : fd_(fd), presenter_(presenter), decoder_(utf8) {
+    : fd_(fd), decoder_(utf8) {
+  SetPendingOutput(nullptr, presenter);
   AddTerminfoKeys(decoder_, terminalName, fd);
 }
 
 TerminalKeys::TerminalKeys(int fd, Presenter* presenter, const KeyDecoder& decoder)
-    : fd_(fd), presenter_(presenter), decoder_(decoder) {}
+    : fd_(fd), decoder_(decoder) {
+  SetPendingOutput(nullptr, presenter);
+}
 
 void TerminalKeys::Push(Key key) {
   if (capsLock_ && key.scanCode == 0) key.character = InvertCase(key.character);
@@ -122,7 +125,7 @@ bool TerminalKeys::ReadKey(Key& key) {
       DecodeBuffered();
       continue;
     }
-    if (presenter_ != nullptr) presenter_->Present();
+    FlushPendingOutput();
     const int timeout = decoder_.Holding() ? kLoneEscMilliseconds : -1;
     if (!Fill(timeout) && count_ == 0) return false;
   }

@@ -19,7 +19,7 @@ class TerminalKeys final : public KeySource {
   static constexpr int kLoneEscMilliseconds = 25;
 
   // Reads fd; presenter (may be null) is brought up to date before every
-  // wait for a key. Loads the terminfo keys for terminalName.
+  // wait for a key (SetPendingOutput adds a stream to flush as well). Loads the terminfo keys for terminalName.
   TerminalKeys(int fd, Presenter* presenter, const char* terminalName = nullptr, bool utf8 = true);
   // With a decoder given whole (tests).
   TerminalKeys(int fd, Presenter* presenter, const KeyDecoder& decoder);
@@ -28,8 +28,6 @@ class TerminalKeys final : public KeySource {
   bool KeyWaiting() override;
   void DiscardTypeAhead() override;
 
-  // The presenter may come to exist after the key source.
-  void SetPresenter(Presenter* presenter) { presenter_ = presenter; }
 
   // Caps Lock: on from the start, as the program sets it.
   void SetCapsLock(bool on) { capsLock_ = on; }
@@ -47,7 +45,6 @@ class TerminalKeys final : public KeySource {
   int Free() const { return kRingSize - count_; }
 
   int fd_;
-  Presenter* presenter_;
   KeyDecoder decoder_;
   bool capsLock_ = true;
   bool ended_ = false;
