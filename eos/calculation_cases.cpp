@@ -3,54 +3,73 @@
 #include "console/prompted_input.h"
 #include "eos/molar_volume_solver.h"
 
+template <class Check>
 void GaugeToAbsolute(SessionState& s) {
-  s.PressureAtm = StoreReal((Load(s.PressureGauge) + Load(s.AtmospherePsi)) / Load(s.AtmospherePsi));
+  s.PressureAtm = Check::Store((Load(s.PressureGauge) + Load(s.AtmospherePsi)) / Load(s.AtmospherePsi));
 }
 
+template <class Check>
 void FahrenheitToKelvin(SessionState& s) {
   // Subtract, times 5, divide by 9, add: the order sets the rounding. The
   // offset is 273.16, not 273.15: the results are defined with it (32 deg F
   // is 273.16 K), so every figure of the report depends on it.
-  s.TemperatureK = StoreReal(((Load(s.Temperature) - 32) * 5) / 9 + Load(273.16f));
+  s.TemperatureK = Check::Store(((Load(s.Temperature) - 32) * 5) / 9 + Load(273.16f));
 }
 
+template <class Check>
 void AbsoluteToGauge(SessionState& s) {
-  s.PressureGauge = StoreReal((Load(s.PressureAtm) - 1) * Load(s.AtmospherePsi));
+  s.PressureGauge = Check::Store((Load(s.PressureAtm) - 1) * Load(s.AtmospherePsi));
 }
 
+template <class Check>
 bool ComputeCase1(SessionState& s, Console& console) {
-  GaugeToAbsolute(s);
-  FahrenheitToKelvin(s);
-  if (!SolveMolarVolume(s, console)) return false;
-  s.Mass = StoreReal((Load(s.Gas().MolarMass) * Load(s.Volume)) / Load(s.MolarVolume));
+  GaugeToAbsolute<Check>(s);
+  FahrenheitToKelvin<Check>(s);
+  if (!SolveMolarVolumeWith<Check>(s, console)) return false;
+  s.Mass = Check::Store((Load(s.Gas().MolarMass) * Load(s.Volume)) / Load(s.MolarVolume));
   return true;
 }
 
+template <class Check>
 bool ComputeCase2(SessionState& s, Console&) {
   const GasRecord& gas = s.Gas();
-  FahrenheitToKelvin(s);
-  s.MolarVolume = StoreReal((Load(gas.MolarMass) * Load(s.Volume)) / Load(s.Mass));
+  FahrenheitToKelvin<Check>(s);
+  s.MolarVolume = Check::Store((Load(gas.MolarMass) * Load(s.Volume)) / Load(s.Mass));
   const Extended v = Load(s.MolarVolume);
   const Extended T = Load(s.TemperatureK);
-  s.TermA = StoreReal(Load(gas.A0) * (1 - Load(gas.a) / v));
-  s.TermB = StoreReal(Load(gas.B0) * (1 - Load(gas.b) / v));
-  s.Epsilon = StoreReal(Load(gas.c) / (Power(T, 3) * v));
+  s.TermA = Check::Store(Load(gas.A0) * (1 - Load(gas.a) / v));
+  s.TermB = Check::Store(Load(gas.B0) * (1 - Load(gas.b) / v));
+  s.Epsilon = Check::Store(Load(gas.c) / (Power(T, 3) * v));
   // P = (R T (1 - eps)(v + B) - A) / v^2, the numerator in this order and
   // v^2 formed last.
   const Extended numerator = (((1 - Load(s.Epsilon)) * (v + Load(s.TermB))) * Load(s.GasConstant)) * T - Load(s.TermA);
-  s.PressureAtm = StoreReal(numerator / Power(v, 2));
-  AbsoluteToGauge(s);
+  s.PressureAtm = Check::Store(numerator / Power(v, 2));
+  AbsoluteToGauge<Check>(s);
   return true;
 }
 
+template <class Check>
 bool ComputeCase3(SessionState& s, Console& console) {
-  GaugeToAbsolute(s);
-  FahrenheitToKelvin(s);
-  if (!SolveMolarVolume(s, console)) return false;
+  GaugeToAbsolute<Check>(s);
+  FahrenheitToKelvin<Check>(s);
+  if (!SolveMolarVolumeWith<Check>(s, console)) return false;
   // Here the division comes first.
-  s.Volume = StoreReal((Load(s.MolarVolume) / Load(s.Gas().MolarMass)) * Load(s.Mass));
+  s.Volume = Check::Store((Load(s.MolarVolume) / Load(s.Gas().MolarMass)) * Load(s.Mass));
   return true;
 }
+
+template void GaugeToAbsolute<CheckEachStore>(SessionState&);
+template void GaugeToAbsolute<CheckAfterRun>(SessionState&);
+template void FahrenheitToKelvin<CheckEachStore>(SessionState&);
+template void FahrenheitToKelvin<CheckAfterRun>(SessionState&);
+template void AbsoluteToGauge<CheckEachStore>(SessionState&);
+template void AbsoluteToGauge<CheckAfterRun>(SessionState&);
+template bool ComputeCase1<CheckEachStore>(SessionState&, Console&);
+template bool ComputeCase1<CheckAfterRun>(SessionState&, Console&);
+template bool ComputeCase2<CheckEachStore>(SessionState&, Console&);
+template bool ComputeCase2<CheckAfterRun>(SessionState&, Console&);
+template bool ComputeCase3<CheckEachStore>(SessionState&, Console&);
+template bool ComputeCase3<CheckAfterRun>(SessionState&, Console&);
 
 bool RunCase1(SessionState& s, Console& console) {
   PromptedInput(console, "Volume (liters), Pressure (psig)", {s.Volume, s.PressureGauge});

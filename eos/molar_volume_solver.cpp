@@ -4,7 +4,8 @@
 
 #include "console/console.h"
 
-bool SolveMolarVolume(SessionState& s, Console& console) {
+template <class Check>
+bool SolveMolarVolumeWith(SessionState& s, Console& console) {
   const GasRecord& gas = s.Gas();
   const Extended T = Load(s.TemperatureK);
   const Extended P = Load(s.PressureAtm);
@@ -16,38 +17,45 @@ bool SolveMolarVolume(SessionState& s, Console& console) {
   //          + (-R T B0 b - R c B0/T^2 + A0 a) v + R c B0 b/T^2,
   // each one formula evaluated in the order written and rounded once when
   // stored: another order of the same terms can change the last bit.
-  s.Coef0 = StoreReal((((c * b) * B0) / Power(T, 2)) * R);
-  s.Coef1 = StoreReal(((((-R) * b) * B0) * T - ((c * B0) / Power(T, 2)) * R) + (a * A0));
-  s.Coef2 = StoreReal((((B0 * R) * T) - ((c / Power(T, 2)) * R)) - A0);
-  s.Coef3 = StoreReal(R * T);
-  s.Coef4 = StoreReal(-P);
+  s.Coef0 = Check::Store((((c * b) * B0) / Power(T, 2)) * R);
+  s.Coef1 = Check::Store(((((-R) * b) * B0) * T - ((c * B0) / Power(T, 2)) * R) + (a * A0));
+  s.Coef2 = Check::Store((((B0 * R) * T) - ((c / Power(T, 2)) * R)) - A0);
+  s.Coef3 = Check::Store(R * T);
+  s.Coef4 = Check::Store(-P);
 
   // Step 2: start from the ideal-gas molar volume.
-  s.Guess = StoreReal((R * T) / P);
+  s.Guess = Check::Store((R * T) / P);
 
   // Step 3: Newton's method. The powers of Guess are formed afresh for
   // each term.
   for (int iteration = 1;; ++iteration) {
     const Extended G = Load(s.Guess);
-    s.Residual = StoreReal((((Power(G, 4) * Load(s.Coef4)) + (Power(G, 3) * Load(s.Coef3))) +
+    s.Residual = Check::Store((((Power(G, 4) * Load(s.Coef4)) + (Power(G, 3) * Load(s.Coef3))) +
                             (Power(G, 2) * Load(s.Coef2))) + (Load(s.Coef1) * G) + Load(s.Coef0));
-    s.Slope = StoreReal((((Power(G, 3) * Load(s.Coef4)) * 4) + ((Power(G, 2) * Load(s.Coef3)) * 3)) +
+    s.Slope = Check::Store((((Power(G, 3) * Load(s.Coef4)) * 4) + ((Power(G, 2) * Load(s.Coef3)) * 3)) +
                         ((Load(s.Coef2) * G) * 2) + Load(s.Coef1));
-    s.MolarVolume = StoreReal(G - (Load(s.Residual) / Load(s.Slope)));
+    s.MolarVolume = Check::Store(G - (Load(s.Residual) / Load(s.Slope)));
 
     // The line shows the difference rounded to a Real; the test below
     // uses it unrounded.
     if (s.Increment <= 0) {
+      if constexpr (Check::kDeferred) return false;
       console.printer.PrintString("Difference by Newton method =", ItemEnd::Continue);
-      console.printer.PrintNumber(StoreReal(std::fabs(Load(s.MolarVolume) - Load(s.Guess))), ItemEnd::EndLine);
+      console.printer.PrintNumber(Check::Store(std::fabs(Load(s.MolarVolume) - Load(s.Guess))), ItemEnd::EndLine);
     }
     // Two stored Reals: their difference cannot fault, so no check here.
     const Extended difference = std::fabs(Load(s.MolarVolume) - Load(s.Guess));
     if (!(difference > Load(1e-6f))) return true;
     s.Guess = s.MolarVolume;
     if (iteration == kNewtonIterationBound) {
+      if constexpr (Check::kDeferred) return false;
       console.printer.PrintString("Newton method did not converge", ItemEnd::EndLine);
       return false;
     }
   }
 }
+
+template bool SolveMolarVolumeWith<CheckEachStore>(SessionState&, Console&);
+template bool SolveMolarVolumeWith<CheckAfterRun>(SessionState&, Console&);
+
+bool SolveMolarVolume(SessionState& s, Console& console) { return SolveMolarVolumeWith<CheckEachStore>(s, console); }

@@ -12,3 +12,9 @@ inline constexpr int kNewtonIterationBound = 100;
 // printing "Newton method did not converge" when the bound is reached.
 // While Increment is not positive each iteration prints its difference.
 [[nodiscard]] bool SolveMolarVolume(SessionState& state, Console& console);
+
+// The same with the fault check after the run (CheckAfterRun): prints
+// nothing, and returns false, to be repeated with CheckEachStore, where
+// the other prints or gives up.
+template <class Check>
+[[nodiscard]] bool SolveMolarVolumeWith(SessionState& state, Console& console);

@@ -45,3 +45,30 @@ Real IntegerPart(Extended value, CodeLocation where = CallerLocation(__builtin_F
 // A Real holding a whole number as a table row or selector (round to
 // nearest even, which never changes a whole number).
 int RowNumber(Real value);
+
+#include <cfenv>
+
+// How a run of formulas meets the fault flags, for code written once over
+// both. CheckEachStore is StoreReal: the error at the store that saw the
+// fault. CheckAfterRun only rounds, leaving the flags standing: they are
+// sticky, so one ArithmeticFaultsPending() after the run sees every fault
+// the stores would have seen, and the run is then repeated (from its
+// starting values, the flags cleared) with CheckEachStore to raise the
+// error where it belongs.
+struct CheckEachStore {
+  static constexpr bool kDeferred = false;
+  static Real Store(Extended value, CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE())) {
+    return StoreReal(value, where);
+  }
+};
+
+struct CheckAfterRun {
+  static constexpr bool kDeferred = true;
+  static Real Store(Extended value) { return static_cast<Real>(value); }
+};
+
+// A fault the checks raise an error for stands: division by zero, invalid
+// operation or overflow.
+inline bool ArithmeticFaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
+// Clears those flags, before a run is repeated with CheckEachStore.
+inline void ClearArithmeticFaults() { std::feclearexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
