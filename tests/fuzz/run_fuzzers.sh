@@ -17,14 +17,15 @@ regressions=$fuzz/regressions
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DTARVOLIN_FUZZ=ON -DTARVOLIN_TESTS=OFF >/dev/null
-cmake --build "$build" --target fuzz_session fuzz_scanner
+cmake --build "$build" --target fuzz_session fuzz_scanner fuzz_range_table
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The longest input worth trying: a session of many short answers; a line
-# of 255 characters behind the scanner's selector byte.
-declare -A max_len=([fuzz_session]=4096 [fuzz_scanner]=260)
+# of 255 characters behind the scanner's selector byte; a table's two
+# bytes and seven values.
+declare -A max_len=([fuzz_session]=4096 [fuzz_scanner]=260 [fuzz_range_table]=37)
 
 next_regression_number() {
   local last=0 file number
@@ -38,7 +39,7 @@ next_regression_number() {
 }
 
 failed=0
-for target in fuzz_session fuzz_scanner; do
+for target in fuzz_session fuzz_scanner fuzz_range_table; do
   binary=$build/tests/fuzz/$target
   name=${target#fuzz_}
 
