@@ -419,6 +419,28 @@ TEST_F(PresenterOnXterm, AfterAResizeWhatFitsIsRedrawn) {
   ExpectShown();
 }
 
+TEST_F(PresenterOnXterm, ContinuedAfterAStopEverythingIsWrittenAgain) {
+  for (const CursorShape shape : {CursorShape::Block, CursorShape::Underline, CursorShape::Hidden}) {
+    TextPage page;
+    StringOutput sink;
+    TerminalPresenter presenter(page, Target(sink, "xterm-256color"));
+    Write(page, 1, 1, ">>> TARVOLIN <<<", 0x0C);
+    Write(page, 24, 1, "Desired gas number? 12", 0x0B);
+    page.cursorRow = 24;
+    page.cursorColumn = 23;
+    page.cursorShape = shape;
+    presenter.Present();
+    const std::string first = sink.text;
+    sink.text.clear();
+    presenter.Present();
+    EXPECT_EQ(sink.text, "");
+    // The shell wrote over the screen and set its own cursor meanwhile.
+    presenter.Continued();
+    presenter.Present();
+    EXPECT_EQ(Visible(sink.text), Visible(first));
+  }
+}
+
 TEST_F(PresenterOnXterm, RestoreLeavesTheScreenAndPutsBackAttributesAndCursor) {
   Write(page_, 1, 1, "Hit any key to return to system", 0x07);
   page_.cursorRow = 2;

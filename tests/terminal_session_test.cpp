@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,8 +34,12 @@ std::string Quote(const std::string& text) {
 
 class TmuxPane {
  public:
+  enum class Start { Program, InteractiveShell };
+
   // redirection: what follows the program's name in the pane's command.
-  explicit TmuxPane(const std::string& name, const std::string& redirection = "")
+  // An interactive shell (with job control, prompt "$ ") runs nothing by
+  // itself: the test types its commands.
+  explicit TmuxPane(const std::string& name, const std::string& redirection = "", Start start = Start::Program)
       : socket_("tarvolin-" + name + "-" + std::to_string(getpid())) {
     directory_ = "/tmp/" + socket_;
     Shell("rm -rf " + directory_ + " && mkdir -p " + directory_);
@@ -42,7 +47,10 @@ class TmuxPane {
     Shell("printf 'set -g default-terminal tmux-256color\\nset -g status off\\n' > " + config);
     const std::string script = "stty -a > " + directory_ + "/before; " + std::string(TARVOLIN_BINARY) + redirection +
                                "; echo $? > " + directory_ + "/status; stty -a > " + directory_ + "/after; exec sleep 60";
-    Shell(Tmux() + " -f " + config + " new-session -d -x 80 -y 25 -s pane " + Quote("sh -c " + Quote(script)));
+    const std::string command = start == Start::Program
+                                    ? "sh -c " + Quote(script)
+                                    : std::string("env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i");
+    Shell(Tmux() + " -f " + config + " new-session -d -x 80 -y 25 -s pane " + Quote(command));
   }
   ~TmuxPane() {
     Shell(Tmux() + " kill-server 2>/dev/null");
@@ -113,6 +121,15 @@ class TmuxPane {
     std::string pid = Shell("pgrep -P " + std::to_string(std::stoi(shell)));
     while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
     return pid;
+  }
+  // A file the pane's commands write, once it is there; "" after 15 s.
+  std::string WaitForFile(const std::string& name) {
+    for (int i = 0; i < 300; ++i) {
+      const std::string text = ReadFile(directory_ + "/" + name);
+      if (!text.empty()) return text;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
   }
   std::string SettingsBefore() { return ReadFile(directory_ + "/before"); }
   std::string SettingsAfter() { return ReadFile(directory_ + "/after"); }
@@ -384,6 +401,66 @@ TEST(TerminalSession, OutputRedirectedKeepsTheEchoOnTheTerminal) {
   EXPECT_NE(transcript.find("Pressure (psig).......    107.2895737\r\n"), std::string::npos) << transcript;
   EXPECT_TRUE(transcript.ends_with("(E)nd? E\r\n")) << transcript.substr(transcript.size() > 80 ? transcript.size() - 80 : 0);
   Shell("rm -f " + output);
+}
+
+TEST(TerminalSession, StoppedAndContinuedTheDialogueGoesOn) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("jobcontrol", "", TmuxPane::Start::InteractiveShell);
+  const std::string directory = pane.Directory();
+  ASSERT_TRUE(pane.WaitFor("$ ")) << pane.Screen();
+  pane.Literal("stty -a > " + directory + "/before");
+  pane.Keys("Enter");
+  const std::string before = pane.WaitForFile("before");
+  ASSERT_FALSE(before.empty());
+  pane.Literal(TARVOLIN_BINARY);
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  pane.Keys("IC");  // the block cursor is on when the stop comes
+  pane.Literal("12");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? 12"));
+  const std::string pid = pane.ProgramPid();
+  ASSERT_FALSE(pid.empty());
+  Shell("kill -TSTP " + pid);
+  ASSERT_TRUE(pane.WaitFor("Stopped")) << pane.Screen();
+
+  // While stopped the shell has the terminal as it was, in its own colours.
+  pane.Literal("stty -a > " + directory + "/stopped");
+  pane.Keys("Enter");
+  EXPECT_EQ(pane.WaitForFile("stopped"), before);
+  for (std::string row : pane.Rows(true)) {
+    if (row.find("stty -a > ") == std::string::npos) continue;
+    // The default colours are all it may name.
+    for (const char* plain : {"\x1b[39m", "\x1b[49m", "\x1b[0m"})
+      for (std::size_t at; (at = row.find(plain)) != std::string::npos;) row.erase(at, std::strlen(plain));
+    EXPECT_EQ(row.find("\x1b["), std::string::npos) << row;
+  }
+
+  pane.Literal("fg");
+  pane.Keys("Enter");
+  // The whole page again, the line as it was typed.
+  ASSERT_TRUE(pane.WaitFor(">>> TARVOLIN <<<")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? 12")) << pane.Screen();
+  const std::vector<std::string> rows = pane.Rows();
+  EXPECT_EQ(rows[0], "                    >>> TARVOLIN <<<");
+  EXPECT_EQ(rows[23], "Desired gas number? 12");
+  EXPECT_EQ(pane.Screen().find("Stopped"), std::string::npos) << pane.Screen();
+  EXPECT_EQ(pane.Cursor(), (std::pair<int, int>{24, 23}));
+  // Raw mode again: Backspace edits, Enter accepts, insert mode is still on.
+  pane.Keys("BSpace BSpace Home");
+  pane.Literal("5");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? 5")) << pane.Screen();
+  pane.Keys("Enter");
+  Answer(pane, "Temperature (deg f)? ", "70");
+  Answer(pane, "Select the desired case? ", "1");
+  Answer(pane, "Volume (liters), Pressure (psig)? ", "10,100");
+  ASSERT_TRUE(pane.WaitFor("Mass (grams)..........     90.7248993")) << pane.Screen();
+  pane.Literal("e");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("$ ")) << pane.Screen();
+  pane.Literal("echo $? > " + directory + "/status; stty -a > " + directory + "/after");
+  pane.Keys("Enter");
+  EXPECT_EQ(pane.WaitForFile("after"), before);
+  EXPECT_EQ(ReadFile(directory + "/status"), "0\n");
 }
 
 }  // namespace

@@ -14,16 +14,27 @@ namespace {
 // otherwise end the program with the keyboard still in raw mode.
 constexpr int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
 
+// Job control: the terminal is put back before the stop and taken again
+// after it.
+constexpr int kJobSignals[] = {SIGTSTP, SIGCONT};
+
 // Read by the signal handlers; written only while those signals are blocked.
 int g_screenFd = -1;
 int g_rawFd = -1;
 termios g_savedMode{};
+termios g_rawMode{};
 volatile sig_atomic_t g_rawActive = 0;
 char g_reset[kMaxResetLength];
 std::size_t g_resetLength = 0;
 volatile sig_atomic_t g_restored = 0;
 
 volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_continued = 0;
+
+void SetMode(const termios& mode) {
+  while (tcsetattr(g_rawFd, TCSANOW, &mode) != 0 && errno == EINTR) {
+  }
+}
 
 // Async-signal-safe: tcsetattr and write only.
 void RestoreNow(int rawAction) {
@@ -52,6 +63,45 @@ extern "C" void RestoreAndRaise(int signalNumber) {
 
 extern "C" void NoteResize(int) { g_resized = 1; }
 
+// Async-signal-safe too. Raw mode again (a shell may have set its own modes
+// while the program was stopped); the presenter redraws on the flag.
+void TakeTerminalAgain() {
+  if (g_restored) return;
+  if (g_rawActive) SetMode(g_rawMode);
+  g_continued = 1;
+}
+
+extern "C" void ResumeAfterStop(int) {
+  const int savedErrno = errno;
+  TakeTerminalAgain();
+  errno = savedErrno;
+}
+
+// The terminal put back as at an ending, then the stop of the default
+// action; the program goes on here when it is continued.
+extern "C" void RestoreAndStop(int signalNumber) {
+  const int savedErrno = errno;
+  if (!g_restored) {
+    if (g_screenFd >= 0 && g_resetLength > 0) WriteFully(g_screenFd, g_reset, g_resetLength);
+    if (g_rawActive) SetMode(g_savedMode);
+  }
+  struct sigaction stop{};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction mine{};
+  sigaction(signalNumber, &stop, &mine);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signalNumber);
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigaction(signalNumber, &mine, nullptr);
+  // Also when no stop came (an orphaned process group is not stopped).
+  TakeTerminalAgain();
+  errno = savedErrno;
+}
+
 // Blocks the restoring signals while their shared state changes.
 class SignalsBlocked {
  public:
@@ -59,6 +109,7 @@ class SignalsBlocked {
     sigset_t blocked;
     sigemptyset(&blocked);
     for (int signalNumber : kRestoredSignals) sigaddset(&blocked, signalNumber);
+    for (int signalNumber : kJobSignals) sigaddset(&blocked, signalNumber);
     sigprocmask(SIG_BLOCK, &blocked, &previous_);
   }
   ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
@@ -83,6 +134,21 @@ void InstallHandlers() {
   resize.sa_handler = NoteResize;
   sigemptyset(&resize.sa_mask);
   sigaction(SIGWINCH, &resize, nullptr);
+
+  // Neither with SA_RESTART either: a key wait returns and redraws.
+  struct sigaction stop{};
+  stop.sa_handler = RestoreAndStop;
+  sigemptyset(&stop.sa_mask);
+  for (int signalNumber : kRestoredSignals) sigaddset(&stop.sa_mask, signalNumber);
+  sigaddset(&stop.sa_mask, SIGCONT);
+  struct sigaction previous{};
+  sigaction(SIGTSTP, nullptr, &previous);
+  if (previous.sa_handler != SIG_IGN) sigaction(SIGTSTP, &stop, nullptr);
+  struct sigaction resume{};
+  resume.sa_handler = ResumeAfterStop;
+  sigemptyset(&resume.sa_mask);
+  for (int signalNumber : kRestoredSignals) sigaddset(&resume.sa_mask, signalNumber);
+  sigaction(SIGCONT, &resume, nullptr);
 }
 
 void RestoreAtExit() { RestoreTerminal(); }
@@ -173,6 +239,7 @@ bool EnterRawMode(int fd) {
   if (result != 0) return false;
   g_rawFd = fd;
   g_savedMode = saved;
+  g_rawMode = raw;
   g_rawActive = 1;
   g_restored = 0;
   return true;
@@ -195,6 +262,12 @@ void RestoreTerminal() {
 bool TakeTerminalResized() {
   if (!g_resized) return false;
   g_resized = 0;
+  return true;
+}
+
+bool TakeTerminalContinued() {
+  if (!g_continued) return false;
+  g_continued = 0;
   return true;
 }
 

@@ -38,9 +38,10 @@ inline constexpr char kTerminalTooSmallMessage[] =
 bool PageGeometry(int terminalRows, int terminalColumns, int& rows, int& columns);
 
 // Finds the screen and the page geometry. When Started: installs the
-// handlers for SIGTERM, SIGHUP, SIGINT and SIGQUIT (left alone when they
-// were ignored) and for SIGWINCH, and puts standard input into raw mode
-// if it is a terminal. Writes nothing.
+// handlers for SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE (left alone
+// when they were ignored), for SIGTSTP (restores, then stops; likewise
+// left alone when ignored), SIGCONT (raw mode again) and SIGWINCH, and
+// puts standard input into raw mode if it is a terminal. Writes nothing.
 TerminalStatus StartTerminal(TerminalSetup& setup);
 
 // The bytes written to the screen on every ending, by RestoreTerminal and
@@ -59,6 +60,11 @@ bool EnterRawMode(int fd);
 
 // Whether the terminal was resized since the last call (SIGWINCH).
 bool TakeTerminalResized();
+
+// Whether the program was continued after a stop since the last call
+// (SIGCONT): the terminal shows what the shell left and must be drawn
+// afresh, cursor shape and visibility included.
+bool TakeTerminalContinued();
 
 // The terminal's rows and columns now; false when fd cannot tell.
 bool TerminalSize(int fd, int& rows, int& columns);

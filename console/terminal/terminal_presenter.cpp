@@ -309,11 +309,15 @@ void TerminalPresenter::RingBells() {
 }
 
 void TerminalPresenter::PresentNow() {
-  if (fd_ >= 0 && TakeTerminalResized()) {
-    int rows = 0;
-    int columns = 0;
-    if (TerminalSize(fd_, rows, columns)) Resize(rows, columns);
+  // Resized while stopped, perhaps: the size is asked again either way.
+  const bool continued = fd_ >= 0 && TakeTerminalContinued();
+  if (fd_ >= 0 && (TakeTerminalResized() || continued)) {
+    int rows = terminalRows_;
+    int columns = terminalColumns_;
+    TerminalSize(fd_, rows, columns);
+    Resize(rows, columns);
   }
+  if (continued) Continued();
   if (page_.Rows() != pageRows_ || page_.Columns() != pageColumns_) {
     pageRows_ = page_.Rows();
     pageColumns_ = page_.Columns();
@@ -358,6 +362,13 @@ void TerminalPresenter::Restore() {
   shape_ = -1;
   // Written now; a signal from here on has nothing left to put back.
   if (sink_ == nullptr && fd_ >= 0) SetTerminalResetString("", 0);
+}
+
+void TerminalPresenter::Continued() {
+  cleared_ = false;
+  cursorRow_ = 0;
+  attribute_ = -1;
+  shape_ = -1;
 }
 
 void TerminalPresenter::Resize(int rows, int columns) {

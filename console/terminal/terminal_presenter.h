@@ -58,7 +58,8 @@ class TerminalPresenter final : public Presenter {
 
   // Writes what changed: cells, the cursor's shape and place, new bells.
   // Nothing at all when nothing changed. After a SIGWINCH it first takes
-  // the new size and redraws all of the page that fits.
+  // the new size and redraws all of the page that fits; after a SIGCONT
+  // it redraws all of it, cursor shape and visibility too.
   void Present() override;
   // Presents when 1/30 s has passed since the last present.
   void Tick() override;
@@ -69,6 +70,9 @@ class TerminalPresenter final : public Presenter {
 
   // The terminal now has this size: redraw everything that fits.
   void Resize(int rows, int columns);
+  // The program goes on after a stop: the whole page, its attributes and
+  // the cursor's shape and visibility are written again.
+  void Continued();
 
   // sgr0, cnorm and Se: the attributes and the cursor's visibility and
   // shape as they were before the program.
