@@ -14,8 +14,8 @@
 namespace {
 
 constexpr Key Plain(std::uint8_t character) { return Key{character, 0}; }
-constexpr Key Extended(std::uint8_t scanCode) { return Key{0, scanCode}; }
-constexpr Key kUnknown = Extended(scan::kUnknown);
+constexpr Key ExtendedKey(std::uint8_t scanCode) { return Key{0, scanCode}; }
+constexpr Key kUnknown = ExtendedKey(scan::kUnknown);
 constexpr Key kEscKey = Plain(27);
 
 std::string Show(const std::vector<Key>& keys) {
@@ -75,28 +75,28 @@ void ExpectCases(const std::vector<Case>& cases, bool utf8 = true) {
 // Every form of every key the terminal may send, one key each.
 const std::vector<Case>& KeySequences() {
   static const std::vector<Case> cases = {
-      {"\033[A", {Extended(scan::kUp)}},         {"\033OA", {Extended(scan::kUp)}},
-      {"\033[B", {Extended(scan::kDown)}},       {"\033OB", {Extended(scan::kDown)}},
-      {"\033[C", {Extended(scan::kRight)}},      {"\033OC", {Extended(scan::kRight)}},
-      {"\033[D", {Extended(scan::kLeft)}},       {"\033OD", {Extended(scan::kLeft)}},
-      {"\033[H", {Extended(scan::kHome)}},       {"\033OH", {Extended(scan::kHome)}},
-      {"\033[1~", {Extended(scan::kHome)}},      {"\033[7~", {Extended(scan::kHome)}},
-      {"\033[F", {Extended(scan::kEnd)}},        {"\033OF", {Extended(scan::kEnd)}},
-      {"\033[4~", {Extended(scan::kEnd)}},       {"\033[8~", {Extended(scan::kEnd)}},
-      {"\033[2~", {Extended(scan::kIns)}},       {"\033[3~", {Extended(scan::kDel)}},
-      {"\033[1;5D", {Extended(scan::kCtrlLeft)}}, {"\033Od", {Extended(scan::kCtrlLeft)}},
-      {"\033[1;5C", {Extended(scan::kCtrlRight)}}, {"\033Oc", {Extended(scan::kCtrlRight)}},
-      {"\033[1;5F", {Extended(scan::kCtrlEnd)}}, {"\033[8^", {Extended(scan::kCtrlEnd)}},
-      {"\033[1;5H", {Extended(scan::kCtrlHome)}}, {"\033[7^", {Extended(scan::kCtrlHome)}},
-      {"\033[6;5~", {Extended(scan::kCtrlPgDn)}}, {"\033[6^", {Extended(scan::kCtrlPgDn)}},
-      {"\033[5~", {Extended(KeyDecoder::kScanPgUp)}}, {"\033[6~", {Extended(KeyDecoder::kScanPgDn)}},
-      {"\033[Z", {Extended(KeyDecoder::kScanShiftTab)}},
-      {"\033OP", {Extended(0x3B)}},              {"\033[11~", {Extended(0x3B)}},
-      {"\033[[A", {Extended(0x3B)}},             {"\033OS", {Extended(0x3E)}},
-      {"\033[14~", {Extended(0x3E)}},            {"\033[[E", {Extended(0x3F)}},
-      {"\033[15~", {Extended(0x3F)}},            {"\033[17~", {Extended(0x40)}},
-      {"\033[20~", {Extended(0x43)}},            {"\033[21~", {Extended(0x44)}},
-      {"\033[23~", {Extended(scan::kF11)}},      {"\033[24~", {Extended(scan::kF12)}},
+      {"\033[A", {ExtendedKey(scan::kUp)}},         {"\033OA", {ExtendedKey(scan::kUp)}},
+      {"\033[B", {ExtendedKey(scan::kDown)}},       {"\033OB", {ExtendedKey(scan::kDown)}},
+      {"\033[C", {ExtendedKey(scan::kRight)}},      {"\033OC", {ExtendedKey(scan::kRight)}},
+      {"\033[D", {ExtendedKey(scan::kLeft)}},       {"\033OD", {ExtendedKey(scan::kLeft)}},
+      {"\033[H", {ExtendedKey(scan::kHome)}},       {"\033OH", {ExtendedKey(scan::kHome)}},
+      {"\033[1~", {ExtendedKey(scan::kHome)}},      {"\033[7~", {ExtendedKey(scan::kHome)}},
+      {"\033[F", {ExtendedKey(scan::kEnd)}},        {"\033OF", {ExtendedKey(scan::kEnd)}},
+      {"\033[4~", {ExtendedKey(scan::kEnd)}},       {"\033[8~", {ExtendedKey(scan::kEnd)}},
+      {"\033[2~", {ExtendedKey(scan::kIns)}},       {"\033[3~", {ExtendedKey(scan::kDel)}},
+      {"\033[1;5D", {ExtendedKey(scan::kCtrlLeft)}}, {"\033Od", {ExtendedKey(scan::kCtrlLeft)}},
+      {"\033[1;5C", {ExtendedKey(scan::kCtrlRight)}}, {"\033Oc", {ExtendedKey(scan::kCtrlRight)}},
+      {"\033[1;5F", {ExtendedKey(scan::kCtrlEnd)}}, {"\033[8^", {ExtendedKey(scan::kCtrlEnd)}},
+      {"\033[1;5H", {ExtendedKey(scan::kCtrlHome)}}, {"\033[7^", {ExtendedKey(scan::kCtrlHome)}},
+      {"\033[6;5~", {ExtendedKey(scan::kCtrlPgDn)}}, {"\033[6^", {ExtendedKey(scan::kCtrlPgDn)}},
+      {"\033[5~", {ExtendedKey(KeyDecoder::kScanPgUp)}}, {"\033[6~", {ExtendedKey(KeyDecoder::kScanPgDn)}},
+      {"\033[Z", {ExtendedKey(KeyDecoder::kScanShiftTab)}},
+      {"\033OP", {ExtendedKey(0x3B)}},              {"\033[11~", {ExtendedKey(0x3B)}},
+      {"\033[[A", {ExtendedKey(0x3B)}},             {"\033OS", {ExtendedKey(0x3E)}},
+      {"\033[14~", {ExtendedKey(0x3E)}},            {"\033[[E", {ExtendedKey(0x3F)}},
+      {"\033[15~", {ExtendedKey(0x3F)}},            {"\033[17~", {ExtendedKey(0x40)}},
+      {"\033[20~", {ExtendedKey(0x43)}},            {"\033[21~", {ExtendedKey(0x44)}},
+      {"\033[23~", {ExtendedKey(scan::kF11)}},      {"\033[24~", {ExtendedKey(scan::kF12)}},
   };
   return cases;
 }
@@ -144,9 +144,9 @@ TEST(KeyDecoderSplitSequences, FedByteByByteOnlyTheLastByteGivesTheKey) {
 
 TEST(KeyDecoderSplitSequences, KeysBackToBackStayApart) {
   ExpectCases({
-      {"\033[A\033[B", {Extended(scan::kUp), Extended(scan::kDown)}},
-      {"x\033OPy", {Plain('x'), Extended(0x3B), Plain('y')}},
-      {"\033[3~\033[3~", {Extended(scan::kDel), Extended(scan::kDel)}},
+      {"\033[A\033[B", {ExtendedKey(scan::kUp), ExtendedKey(scan::kDown)}},
+      {"x\033OPy", {Plain('x'), ExtendedKey(0x3B), Plain('y')}},
+      {"\033[3~\033[3~", {ExtendedKey(scan::kDel), ExtendedKey(scan::kDel)}},
   });
 }
 
@@ -163,7 +163,7 @@ TEST(KeyDecoderUnknownSequences, AreOneUnknownKeyAndLeakNoBytes) {
       {"\033[]a", {kUnknown, Plain('a')}},  // ']' is a final byte
       {"\033[[Z", {kUnknown}},              // an F key of the Linux console's kind
       // A control byte cannot be inside: the sequence ends before it.
-      {"\033[12\033[A", {kUnknown, Extended(scan::kUp)}},
+      {"\033[12\033[A", {kUnknown, ExtendedKey(scan::kUp)}},
       {"\033[1\r", {kUnknown, Plain(13)}},
       // Longer than any key: still consumed up to its final byte.
       {"\033[1;2;3;4;5;6;7;8;9;10;11;12~x", {kUnknown, Plain('x')}},
@@ -183,39 +183,56 @@ TEST(KeyDecoderLoneEsc, SettlesOnlyWhenTheTimeIsUp) {
   ExpectCases({
       {"\033", {kEscKey}},
       {"\033\033", {kEscKey, kEscKey}},
-      {"\033\033[A", {kEscKey, Extended(scan::kUp)}},
-      {"\033x", {kEscKey, Plain('x')}},  // Esc, then a key soon after
-      {"\033\r", {kEscKey, Plain(13)}},
+      {"\033\033[A", {kEscKey, ExtendedKey(scan::kUp)}},
       {"\033[", {kUnknown}},              // a sequence cut short
       {"\033O", {kUnknown}},
       {"\033[1;5", {kUnknown}},
   });
 }
 
+// ESC and a byte within the lone-Esc time is a key pressed with Alt: one
+// unknown key, nothing of it entered.
+TEST(KeyDecoderAltKeys, AreOneUnknownKeyThatTakesItsByte) {
+  ExpectCases({
+      {"\033x", {kUnknown}},                  // Alt-x
+      {"\033X", {kUnknown}},                  // Alt-Shift-x
+      {"\0335", {kUnknown}},                  // Alt-5
+      {"\033\r", {kUnknown}},                 // Alt-Enter
+      {"\033\177", {kUnknown}},               // Alt-Backspace
+      {"\033\b", {kUnknown}},                 // Alt-Backspace, Ctrl-H kind
+      {"\033 ", {kUnknown}},                  // Alt-Space
+      {"\033\xC3\xA9", {kUnknown}},           // Alt-é: the whole character
+      {"\033xy", {kUnknown, Plain('y')}},     // only the one byte goes with it
+      {"a\033b\033[A", {Plain('a'), kUnknown, ExtendedKey(scan::kUp)}},
+      {"\033\033x", {kEscKey, kUnknown}},     // Esc, then Alt-x
+  });
+  ExpectCases({{"\033\xE9", {kUnknown}}, {"\033\xE9\xE9", {kUnknown, Plain(0x82)}}}, false);
+}
+
 TEST(KeyDecoderTerminalStrings, ExtendAndOverrideTheBuiltInForms) {
   KeyDecoder decoder;
-  EXPECT_EQ(Decode(decoder, "\033D"), (std::vector<Key>{kEscKey, Plain('D')}));
+  EXPECT_EQ(Decode(decoder, "\033D"), std::vector<Key>{kUnknown});
   // A VT52's cursor keys are ESC and a letter.
   ASSERT_TRUE(AddTerminfoKeys(decoder, "vt52", -1)) << "no vt52 entry in the terminfo database";
-  EXPECT_EQ(Decode(decoder, "\033D"), std::vector<Key>{Extended(scan::kLeft)});
-  EXPECT_EQ(Decode(decoder, "\033A"), std::vector<Key>{Extended(scan::kUp)});
-  EXPECT_EQ(Decode(decoder, "\033[A"), std::vector<Key>{Extended(scan::kUp)});
+  EXPECT_EQ(Decode(decoder, "\033D"), std::vector<Key>{ExtendedKey(scan::kLeft)});
+  EXPECT_EQ(Decode(decoder, "\033A"), std::vector<Key>{ExtendedKey(scan::kUp)});
+  EXPECT_EQ(Decode(decoder, "\033[A"), std::vector<Key>{ExtendedKey(scan::kUp)});
 
-  EXPECT_TRUE(decoder.AddSequence("\033[5~", Extended(scan::kF12)));
-  EXPECT_EQ(Decode(decoder, "\033[5~"), std::vector<Key>{Extended(scan::kF12)});
+  EXPECT_TRUE(decoder.AddSequence("\033[5~", ExtendedKey(scan::kF12)));
+  EXPECT_EQ(Decode(decoder, "\033[5~"), std::vector<Key>{ExtendedKey(scan::kF12)});
   // Strings that do not start with ESC would take ordinary keys away.
-  EXPECT_FALSE(decoder.AddSequence("\b", Extended(scan::kLeft)));
-  EXPECT_FALSE(decoder.AddSequence("\033", Extended(scan::kLeft)));
+  EXPECT_FALSE(decoder.AddSequence("\b", ExtendedKey(scan::kLeft)));
+  EXPECT_FALSE(decoder.AddSequence("\033", ExtendedKey(scan::kLeft)));
   EXPECT_EQ(Decode(decoder, "\b"), std::vector<Key>{Plain(8)});
 }
 
 TEST(KeyDecoderTerminalStrings, OneStringBeginningAnotherWaitsForTheLonger) {
   KeyDecoder decoder;
-  ASSERT_TRUE(decoder.AddSequence("\033[2", Extended(scan::kF11)));
-  EXPECT_EQ(Decode(decoder, "\033[2~"), std::vector<Key>{Extended(scan::kIns)});
-  EXPECT_EQ(Decode(decoder, "\033[2x"), (std::vector<Key>{Extended(scan::kF11), Plain('x')}));
-  EXPECT_EQ(Decode(decoder, "\033[2\033[A"), (std::vector<Key>{Extended(scan::kF11), Extended(scan::kUp)}));
-  EXPECT_EQ(Decode(decoder, "\033[2"), std::vector<Key>{Extended(scan::kF11)});
+  ASSERT_TRUE(decoder.AddSequence("\033[2", ExtendedKey(scan::kF11)));
+  EXPECT_EQ(Decode(decoder, "\033[2~"), std::vector<Key>{ExtendedKey(scan::kIns)});
+  EXPECT_EQ(Decode(decoder, "\033[2x"), (std::vector<Key>{ExtendedKey(scan::kF11), Plain('x')}));
+  EXPECT_EQ(Decode(decoder, "\033[2\033[A"), (std::vector<Key>{ExtendedKey(scan::kF11), ExtendedKey(scan::kUp)}));
+  EXPECT_EQ(Decode(decoder, "\033[2"), std::vector<Key>{ExtendedKey(scan::kF11)});
 }
 
 TEST(KeyDecoderUtf8, CharactersOfThePcSetGiveTheirPcByte) {
@@ -240,7 +257,7 @@ TEST(KeyDecoderUtf8, OtherCharactersAndBrokenSequencesAreUnknown) {
       {"\xE2\x98\xBA", {kUnknown}},          // the PC's glyph for 1
       {"\xC3", {kUnknown}},                  // cut short
       {"\xC3" "a", {kUnknown, Plain('a')}},
-      {"\xC3\033[A", {kUnknown, Extended(scan::kUp)}},
+      {"\xC3\033[A", {kUnknown, ExtendedKey(scan::kUp)}},
       {"\xA9", {kUnknown}},                  // a continuation byte alone
       {"\xC0\x80", {kUnknown, kUnknown}},    // no such lead byte
       {"\xE0\x83\xA9", {kUnknown}},          // é spelt overlong
@@ -301,7 +318,7 @@ TEST_F(TerminalKeysOverAPipe, LettersArriveWithTheirCaseInverted) {
   TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
   Type("aZ1\xC3\xA9\033[D");
   EXPECT_EQ(ReadKeys(keys, 5), (std::vector<Key>{Plain('A'), Plain('z'), Plain('1'), Plain(0x82),
-                                                 Extended(scan::kLeft)}));
+                                                 ExtendedKey(scan::kLeft)}));
   keys.SetCapsLock(false);
   Type("aZ");
   EXPECT_EQ(ReadKeys(keys, 2), (std::vector<Key>{Plain('a'), Plain('Z')}));
@@ -362,7 +379,17 @@ TEST_F(TerminalKeysOverAPipe, ALoneEscIsTheEscKeyWithTheInputStillOpen) {
   EXPECT_FALSE(keys.KeyWaiting()) << "an ESC alone is not a key before its time is up";
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{kEscKey});
   Type("\033[B");
-  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Extended(scan::kDown)});
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{ExtendedKey(scan::kDown)});
+}
+
+TEST_F(TerminalKeysOverAPipe, EscAndAKeyInOneBurstIsAnAltKeyAfterTheTimeTwoKeys) {
+  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  Type("\033x");
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{kUnknown});
+  Type("\033");
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{kEscKey});
+  Type("x");
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('X')});
 }
 
 }  // namespace

@@ -463,4 +463,18 @@ TEST(TerminalSession, StoppedAndContinuedTheDialogueGoesOn) {
   EXPECT_EQ(ReadFile(directory + "/status"), "0\n");
 }
 
+TEST(TerminalSession, AltKeysBeepAndLeaveTheLineAlone) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("altkeys");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  pane.Literal("5");
+  // Alt-x, Alt-7, Alt-Backspace and Alt-Enter: nothing entered, nothing erased, not accepted.
+  pane.Keys("M-x M-7 M-BSpace M-Enter");
+  pane.Literal("!");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? 5!")) << pane.Screen();
+  pane.Keys("BSpace Enter");
+  ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? ")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("Desired gas number? 5\n"), std::string::npos) << pane.Screen();
+}
+
 }  // namespace

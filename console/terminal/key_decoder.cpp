@@ -190,12 +190,15 @@ int KeyDecoder::FeedFresh(std::uint8_t byte, Key* keys) {
 int KeyDecoder::FeedUtf8(std::uint8_t byte, Key* keys) {
   if ((byte & 0xC0) != 0x80) {
     utf8Needed_ = 0;
+    utf8Unknown_ = false;
     keys[0] = kUnknownKey;
     return 1 + Feed(byte, keys + 1);
   }
   utf8Value_ = (utf8Value_ << 6) | (byte & 0x3F);
   if (--utf8Needed_ > 0) return 0;
-  const int character = utf8Value_ >= utf8Least_ ? PcCharacterFor(utf8Value_) : -1;
+  const bool unknown = utf8Unknown_;
+  utf8Unknown_ = false;
+  const int character = !unknown && utf8Value_ >= utf8Least_ ? PcCharacterFor(utf8Value_) : -1;
   keys[0] = character < 0 ? kUnknownKey : Key{static_cast<std::uint8_t>(character), 0};
   return 1;
 }
@@ -253,17 +256,36 @@ int KeyDecoder::FeedEscape(std::uint8_t byte, Key* keys) {
     return 1 + Feed(byte, keys + 1);
   }
 
-  // ESC and a byte that starts no sequence: Esc pressed, then that key.
-  const int restLength = heldLength_ - 1;
-  std::memcpy(rest, held_ + 1, restLength);
+  // ESC ESC: Esc pressed twice; the second counts afresh.
+  if (held_[1] == kEsc) {
+    const int restLength = heldLength_ - 1;
+    std::memcpy(rest, held_ + 1, restLength);
+    heldLength_ = 0;
+    keys[0] = kEscKey;
+    return 1 + Replay(rest, restLength, keys + 1);
+  }
+
+  // ESC and a byte that starts no sequence, within the lone-Esc time: a key
+  // pressed with Alt. On the PC that is an extended key of its own, which
+  // the editor has no action for: one unknown key, the byte (or the whole
+  // UTF-8 character) taken with it.
+  const std::uint8_t second = held_[1];
+  const int restLength = heldLength_ - 2;
+  std::memcpy(rest, held_ + 2, restLength);
   heldLength_ = 0;
-  keys[0] = kEscKey;
+  if (utf8_ && restLength == 0 && second >= 0xC2 && second <= 0xF4) {
+    FeedFresh(second, keys);
+    utf8Unknown_ = true;
+    return 0;
+  }
+  keys[0] = kUnknownKey;
   return 1 + Replay(rest, restLength, keys + 1);
 }
 
 int KeyDecoder::Expire(Key* keys) {
   if (utf8Needed_ > 0) {
     utf8Needed_ = 0;
+    utf8Unknown_ = false;
     keys[0] = kUnknownKey;
     return 1;
   }

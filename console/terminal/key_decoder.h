@@ -12,9 +12,11 @@
 //   intermediate bytes to its final byte as ECMA-48 has it; an SS3 (ESC O)
 //   likewise, usually one byte. A control byte inside ends it early and
 //   counts afresh.
-// - ESC followed by a byte that starts no sequence: the Esc key, then that
-//   byte as typed (Esc pressed and a key soon after). ESC with nothing after
-//   it, once Expire is called: the Esc key.
+// - ESC followed by a byte that starts no sequence (a key pressed with Alt:
+//   a letter, a digit, Enter, Backspace): one unknown key that takes that
+//   byte, or the whole UTF-8 character it begins. ESC ESC: the Esc key, and
+//   the second ESC counts afresh. ESC with nothing after it, once Expire is
+//   called: the Esc key.
 // - Byte 127, the Backspace key of today's terminals: the PC Backspace key
 //   (8). Byte 0 (Ctrl-Space): the PC's Ctrl-@, character 0 with scan code 3,
 //   so that it can never pass for Ctrl-Break (0, 0).
@@ -59,7 +61,11 @@ class KeyDecoder {
   int Expire(Key* keys);
   // Whether bytes are held waiting for more.
   bool Holding() const { return heldLength_ > 0 || utf8Needed_ > 0; }
-  void Reset() { heldLength_ = 0; utf8Needed_ = 0; }
+  void Reset() {
+    heldLength_ = 0;
+    utf8Needed_ = 0;
+    utf8Unknown_ = false;
+  }
 
  private:
   struct Entry {
@@ -90,4 +96,5 @@ class KeyDecoder {
   int utf8Needed_ = 0;
   char32_t utf8Value_ = 0;
   char32_t utf8Least_ = 0;  // below this the sequence is overlong
+  bool utf8Unknown_ = false;  // the character came with Alt
 };
