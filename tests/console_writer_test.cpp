@@ -86,7 +86,13 @@ TEST(ConsoleWriterRedirected, CrAndLfBecomeCrLfAndNothingWraps) {
 TEST(ConsoleWriter, WholeTextAsCharacterByCharacter) {
   // A text goes out in runs between its line ends; bytes, column and page
   // must be those of writing it one character at a time.
-  const std::string texts[] = {"", "abc", "ab\r\ncd", "\n\n", "x\ry\n", "tail\r", std::string(170, 'q') + "\nend"};
+  const std::string texts[] = {"", "abc", "ab\r\ncd", "\n\n", "x\ry\n", "tail\r", std::string(170, 'q') + "\nend",
+                               // Line ends on each side of the eight-byte words the scan reads.
+                               std::string(7, 'a') + "\r" + std::string(8, 'b') + "\n" + std::string(7, 'c') + "\r\n",
+                               std::string(8, 'a') + "\n" + std::string(15, 'b') + "\r",
+                               std::string(16, 'a') + "\r\n\r\n" + std::string(9, 'z'),
+                               // Bytes that differ from CR or LF in the high bit only, and other controls.
+                               "\x8d\x8a\x0b\x0c\x0e\x09\x8d\x8a\x8d\x8a\x0d\x8a\x8d"};
   for (const std::string& text : texts) {
     for (const std::string& before : {std::string(), std::string("12345")}) {
       StreamConsole whole(""), single("");

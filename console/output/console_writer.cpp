@@ -1,5 +1,6 @@
 #include "console/output/console_writer.h"
 
+#include <cstdint>
 #include <cstring>
 
 void ConsoleWriter::WriteChar(char character) {
@@ -41,6 +42,27 @@ void ConsoleWriter::ScreenLineEnd() {
   }
 }
 
+namespace {
+
+// The first CR or LF at or after `from`, or `length`. Eight bytes at a
+// time: a word's byte is 0x0D or 0x0A exactly when that byte of the word
+// xor'ed with the character is zero.
+std::size_t FindLineEnd(const char* text, std::size_t from, std::size_t length) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  std::size_t at = from;
+  for (; at + 8 <= length; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    const std::uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
+    if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs) break;
+  }
+  for (; at < length; ++at)
+    if (text[at] == '\r' || text[at] == '\n') return at;
+  return length;
+}
+
+}  // namespace
+
 void ConsoleWriter::WriteText(const char* text, std::size_t length) {
   if (!outputRedirected_) {
     for (std::size_t i = 0; i < length; ++i) WriteCharToScreen(text[i]);
@@ -48,12 +70,11 @@ void ConsoleWriter::WriteText(const char* text, std::size_t length) {
   }
   // The runs between line ends go to the stream whole.
   std::size_t run = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    if (i > run) output_.Write(text + run, i - run);
+  for (std::size_t end = FindLineEnd(text, 0, length); end < length; end = FindLineEnd(text, run, length)) {
+    if (end > run) output_.Write(text + run, end - run);
     output_.Write("\r\n", 2);
     redirectedColumn_ = 1;
-    run = i + 1;
+    run = end + 1;
   }
   if (length > run) output_.Write(text + run, length - run);
   redirectedColumn_ += static_cast<int>(length - run);
