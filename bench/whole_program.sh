@@ -17,7 +17,7 @@ if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVOLIN_BENCH=ON >/dev/null
 fi
 cmake --build "$build" --target tarvolin plain_range_table >/dev/null
-program=$build/dialogue/tarvolin
+program=$build/tarvolin
 peer=$build/bench/plain_range_table
 
 work=$(mktemp -d)
