@@ -4,8 +4,8 @@
 #   tests/fuzz/run_fuzzers.sh [seconds-per-target]   (default 60)
 #
 # First every kept regression input is run again; then the targets fuzz
-# from their seed corpora, side by side (one core each). Inputs the fuzzer adds go to build-fuzz/corpus, not
-# into the source tree. A crash, leak, timeout or out-of-memory input is
+# from their seed corpora, side by side (one core each). Inputs the fuzzer
+# adds go to build-fuzz/corpus, not into the source tree. A crash, leak, timeout or out-of-memory input is
 # copied to tests/fuzz/regressions/<target>-NNNN and the script fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
