@@ -17,23 +17,27 @@ bool SolveMolarVolumeWith(SessionState& s, Console& console) {
   //          + (-R T B0 b - R c B0/T^2 + A0 a) v + R c B0 b/T^2,
   // each one formula evaluated in the order written and rounded once when
   // stored: another order of the same terms can change the last bit.
-  s.Coef0 = Check::Store((((c * b) * B0) / Power(T, 2)) * R);
-  s.Coef1 = Check::Store(((((-R) * b) * B0) * T - ((c * B0) / Power(T, 2)) * R) + (a * A0));
-  s.Coef2 = Check::Store((((B0 * R) * T) - ((c / Power(T, 2)) * R)) - A0);
+  // Power depends on nothing but its base and exponent, so each power is
+  // formed once and used in every term that names it.
+  const Extended T2 = Power(T, 2);
+  s.Coef0 = Check::Store((((c * b) * B0) / T2) * R);
+  s.Coef1 = Check::Store(((((-R) * b) * B0) * T - ((c * B0) / T2) * R) + (a * A0));
+  s.Coef2 = Check::Store((((B0 * R) * T) - ((c / T2) * R)) - A0);
   s.Coef3 = Check::Store(R * T);
   s.Coef4 = Check::Store(-P);
 
   // Step 2: start from the ideal-gas molar volume.
   s.Guess = Check::Store((R * T) / P);
 
-  // Step 3: Newton's method. The powers of Guess are formed afresh for
-  // each term.
+  // Step 3: Newton's method, the powers of each new guess formed once for
+  // both formulas.
   for (int iteration = 1;; ++iteration) {
     const Extended G = Load(s.Guess);
-    s.Residual = Check::Store((((Power(G, 4) * Load(s.Coef4)) + (Power(G, 3) * Load(s.Coef3))) +
-                            (Power(G, 2) * Load(s.Coef2))) + (Load(s.Coef1) * G) + Load(s.Coef0));
-    s.Slope = Check::Store((((Power(G, 3) * Load(s.Coef4)) * 4) + ((Power(G, 2) * Load(s.Coef3)) * 3)) +
-                        ((Load(s.Coef2) * G) * 2) + Load(s.Coef1));
+    const Extended G4 = Power(G, 4), G3 = Power(G, 3), G2 = Power(G, 2);
+    s.Residual = Check::Store((((G4 * Load(s.Coef4)) + (G3 * Load(s.Coef3))) + (G2 * Load(s.Coef2))) +
+                              (Load(s.Coef1) * G) + Load(s.Coef0));
+    s.Slope = Check::Store((((G3 * Load(s.Coef4)) * 4) + ((G2 * Load(s.Coef3)) * 3)) + ((Load(s.Coef2) * G) * 2) +
+                           Load(s.Coef1));
     s.MolarVolume = Check::Store(G - (Load(s.Residual) / Load(s.Slope)));
 
     // The line shows the difference rounded to a Real; the test below
