@@ -39,6 +39,9 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
     TerminalTarget target;
     target.fd = setup.screenFd;
     target.utf8 = utf8;
+    // The common convention: set and not empty, no colours.
+    const char* noColour = std::getenv("NO_COLOR");
+    target.colours = noColour == nullptr || noColour[0] == '\0';
     presenter.emplace(console.page, target);
     console.presenter = &*presenter;
   }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <regex>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -255,17 +256,22 @@ TEST(UnreadableStandardInput, EndsWithALineOnStandardError) {
   }
 }
 
-TEST(HungUpTerminal, EndsWithALineOnStandardErrorAndNeverSpins) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(slave, 0);
+// A pseudo-terminal of 80 x 25; false when none can be had.
+bool OpenTerminal(int& master, int& slave) {
+  master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
+  slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave < 0) return false;
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
-  ioctl(master, TIOCSWINSZ, &size);
+  return ioctl(master, TIOCSWINSZ, &size) == 0;
+}
+
+TEST(HungUpTerminal, EndsWithALineOnStandardErrorAndNeverSpins) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_TRUE(OpenTerminal(master, slave));
 
   Pipe error;
   ChildStreams streams;
@@ -282,6 +288,105 @@ TEST(HungUpTerminal, EndsWithALineOnStandardErrorAndNeverSpins) {
   const std::string said = ReadFrom(error.Read());
   EXPECT_EQ(WaitBounded(child), 255);
   EXPECT_EQ(said, "tarvolin: cannot write standard output: Input/output error\n");
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;  // the start of standard output
+    std::string error;
+  };
+  const std::string refused = "tarvolin: unknown argument ";
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: tarvolin [--help | --version]\n\nComputes the state of a real gas", ""},
+      {{"--version"}, 0, "tarvolin " TARVOLIN_VERSION "\n", ""},
+      {{"-h"}, 255, "", refused + "'-h' (see tarvolin --help)\n"},
+      {{"--versions"}, 255, "", refused + "'--versions' (see tarvolin --help)\n"},
+      {{""}, 255, "", refused + "'' (see tarvolin --help)\n"},
+      {{"--help", "now"}, 255, "", refused + "'now' (see tarvolin --help)\n"},
+  };
+  for (const Case& test : cases) {
+    const std::string name = test.arguments[0] + (test.arguments.size() > 1 ? " " + test.arguments[1] : "");
+    // Standard input is a terminal, which none of these may touch.
+    int master = -1;
+    int slave = -1;
+    ASSERT_TRUE(OpenTerminal(master, slave));
+    termios before{};
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    Pipe output;
+    Pipe error;
+    ChildStreams streams;
+    streams.input = slave;
+    streams.output = output.Write();
+    streams.error = error.Write();
+    streams.arguments = test.arguments;
+    streams.environment = {{"TERM", "xterm-256color"}};
+    const pid_t child = Start(streams);
+    output.CloseWrite();
+    error.CloseWrite();
+    const std::string printed = ReadFrom(output.Read());
+    const std::string said = ReadFrom(error.Read());
+    EXPECT_EQ(WaitBounded(child), test.status) << name;
+    EXPECT_EQ(printed.substr(0, test.output.size()), test.output) << name;
+    if (test.output.empty()) {
+      EXPECT_EQ(printed, "") << name;
+    }
+    EXPECT_EQ(said, test.error) << name;
+    termios after{};
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag) << name;
+    EXPECT_EQ(after.c_iflag, before.c_iflag) << name;
+    pollfd ready{master, POLLIN, 0};
+    EXPECT_EQ(poll(&ready, 1, 0), 0) << name << ": something was written to the terminal";
+    close(slave);
+    close(master);
+  }
+}
+
+TEST(CommandLine, HelpTellsHowToRunItAndWhereToReadMore) {
+  const int output = InputFile("");
+  ChildStreams streams;
+  streams.output = output;
+  streams.arguments = {"--help"};
+  ASSERT_EQ(WaitBounded(Start(streams)), 0);
+  char text[4096] = {};
+  ASSERT_GT(pread(output, text, sizeof text - 1, 0), 0);
+  close(output);
+  const std::string help = text;
+  for (const char* part : {"Beattie-Bridgeman", "At a terminal", "standard input redirected",
+                           "output redirected", "Exit status: 0", "255", "See tarvolin(1)."})
+    EXPECT_NE(help.find(part), std::string::npos) << part << " is not in:\n" << help;
+}
+
+TEST(NoColour, SetAndNotEmptyTheScreenHasTheDefaultColoursOnly) {
+  struct Case {
+    const char* value;  // nullptr: unset
+    bool colours;
+  };
+  const Case cases[] = {{nullptr, true}, {"1", false}, {"yes", false}, {"", true}};
+  const std::regex colour("\x1b\\[(3|4|9|10)[0-9]m");
+  for (const Case& test : cases) {
+    const std::string name = test.value == nullptr ? "unset" : std::string("'") + test.value + "'";
+    int master = -1;
+    int slave = -1;
+    ASSERT_TRUE(OpenTerminal(master, slave));
+    ChildStreams streams;
+    streams.input = slave;
+    streams.output = slave;
+    streams.error = STDERR_FILENO;
+    streams.environment = {{"TERM", "xterm-256color"}};
+    if (test.value != nullptr) streams.environment.push_back({"NO_COLOR", test.value});
+    const pid_t child = Start(streams);
+    close(slave);
+    const std::string screen = ReadFrom(master, "gas number?");
+    kill(child, SIGTERM);
+    EXPECT_EQ(WaitBounded(child), 128 + SIGTERM) << name;
+    close(master);
+    ASSERT_NE(screen.find("Desired gas number?"), std::string::npos) << name;
+    EXPECT_EQ(std::regex_search(screen, colour), test.colours) << name;
+    EXPECT_EQ(screen.find("\x1b[1m") != std::string::npos, false) << name << ": bold in place of a colour";
+  }
 }
 
 }  // namespace

@@ -545,6 +545,38 @@ TEST(PresenterColours, PcColoursInTheTerminalsOrder) {
   }
 }
 
+// NO_COLOR: the terminal's default colours, no bold in place of a bright
+// colour; blinking stays, being no colour.
+TEST(PresenterColours, WithoutColoursOnlyTheDefaultOnes) {
+  struct Case {
+    const char* terminal;
+    std::uint8_t attribute;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"xterm-256color", 0x0C, "\\E(B\\E[m"},  // the title's light red
+      {"xterm-256color", 0x0B, "\\E(B\\E[m"},  // the text's light cyan
+      {"xterm-256color", 0x47, "\\E(B\\E[m"},  // on red
+      {"xterm-256color", 0x8C, "\\E(B\\E[m\\E[5m"},
+      {"linux", 0x0C, "\\E[m<0F>"},
+      {"no-such-terminal", 0x0E, "\\E[0m"},
+  };
+  for (const Case& test : cases) {
+    TextPage page;
+    page.Fill(1, 25, 0x70);
+    StringOutput sink;
+    TerminalTarget target = Target(sink, test.terminal);
+    target.colours = false;
+    TerminalPresenter presenter(page, target);
+    presenter.Present();
+    page.At(3, 5) = Cell{'X', test.attribute};
+    sink.text.clear();
+    presenter.Present();
+    EXPECT_EQ(Visible(sink.text), std::string("\\E[3;5H") + test.expected + "X")
+        << test.terminal << ", attribute " << std::hex << int(test.attribute);
+  }
+}
+
 TEST(PresenterCursorShapes, WithoutSsTheVisibleCursorsOfTheEntry) {
   struct Case {
     const char* terminal;

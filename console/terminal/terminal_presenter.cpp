@@ -56,6 +56,7 @@ TerminalPresenter::TerminalPresenter(const TextPage& page, const TerminalTarget&
       fd_(target.fd),
       sink_(target.sink),
       utf8_(target.utf8),
+      wantColours_(target.colours),
       terminalRows_(page.Rows()),
       terminalColumns_(page.Columns()),
       bellsRung_(page.bellCount),
@@ -142,8 +143,9 @@ void TerminalPresenter::LoadBuiltIn() {
 }
 
 void TerminalPresenter::PrepareColours(const char* setaf, const char* setab, int colours) {
-  colour_ = setaf != nullptr && setab != nullptr && colours >= 8;
-  brightColours_ = colours >= 16;
+  colour_ = wantColours_ && setaf != nullptr && setab != nullptr && colours >= 8;
+  // Without colours a bright one needs no bold in its place either.
+  brightColours_ = colours >= 16 || !wantColours_;
   if (!colour_) return;
   for (int pc = 0; pc < 16; ++pc) {
     int colour = kPcToTerminal[pc & 7];

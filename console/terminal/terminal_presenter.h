@@ -41,6 +41,9 @@ struct TerminalTarget {
   // is not handed to the terminal's signal handlers.
   OutputStream* sink = nullptr;
   bool utf8 = true;
+  // False (NO_COLOR): the terminal's default colours only, and no bold
+  // standing in for a bright one.
+  bool colours = true;
   // The terminal's size; 0: ask fd, and failing that the page's size.
   int rows = 0;
   int columns = 0;
@@ -121,6 +124,7 @@ class TerminalPresenter final : public Presenter {
   // A write to the terminal failed: nothing is written to it again.
   bool failed_ = false;
   bool utf8_;
+  bool wantColours_;
   bool fromTerminfo_ = false;
   int terminalRows_;
   int terminalColumns_;
