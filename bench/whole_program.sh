@@ -6,12 +6,12 @@
 # time of each with its spread, and the ratio.
 #
 #   bench/whole_program.sh [BUILD_DIR]      (default: build-bench)
-#   SIZES="100000 1000000" RUNS=9 bench/whole_program.sh
+#   SIZES="100000 1000000" RUNS=9 bench/whole_program.sh   (ROWS=N: one size)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
-sizes=${SIZES:-100000 1000000}
+sizes=${SIZES:-${ROWS:-100000 1000000}}
 runs=${RUNS:-9}
 goal=0.8
 
