@@ -24,36 +24,92 @@ void ResetArithmetic() {
 
 namespace {
 
+// 2 to the n*log2|x| exactly as the library's exp2l and log2l form it on
+// this unit: the same x87 instructions on the same operands, so the same
+// bits and the same flags, without two calls and their checks of the
+// argument. Only errno is not set where exp2l's wrapper sets it (on an
+// infinite or zero result); nothing here reads errno.
+
+// log2 of x > 0 (or an infinity). Within 0.29 of 1, fyl2xp1 on x - 1 keeps
+// the low bits that fyl2x would lose; x - 1 is formed either way, as the
+// library forms it, so its inexact flag is raised either way too.
+inline Extended Log2(Extended x) {
+  if (x != x) return x + x;
+  const Extended nearOne = x - 1.0L;
+  Extended result;
+  if (std::fabs(nearOne) > static_cast<Extended>(0.29)) {
+    asm("fyl2x" : "=t"(result) : "0"(x), "u"(1.0L) : "st(1)");
+  } else {
+    asm("fyl2xp1" : "=t"(result) : "0"(nearOne), "u"(1.0L) : "st(1)");
+  }
+  return result;
+}
+
+// 2^x: the whole part by fscale, the rest by f2xm1. Arguments below 2^-65
+// give 1 + x, infinities their limits, and a result below the normal range
+// is squared once so that it raises underflow even when exact. The tests
+// that a NaN can reach are the quiet ones, as the library's are.
+inline Extended Exp2(Extended x) {
+  if (std::isinf(x)) return x > 0 ? x : 0.0L;
+  if (std::isless(std::fabs(x), 0x1p-65L)) return 1.0L + x;
+  Extended whole;
+  asm("frndint" : "=t"(whole) : "0"(x));
+  Extended fraction;
+  asm("f2xm1" : "=t"(fraction) : "0"(x - whole));
+  Extended result;
+  asm("fscale" : "=t"(result) : "0"(fraction + 1.0L), "u"(whole));
+  if (!std::isgreaterequal(result, LDBL_MIN)) {
+    volatile Extended squared = result * result;
+    static_cast<void>(squared);
+  }
+  return result;
+}
+
 // The formulas ask for the same powers of the same base several times in a
 // row (T^2 three times, each power of the guess twice). The unit's results
 // depend on nothing but base and exponent, so the last base's logarithm and
-// powers are kept and handed out again.
+// powers are kept and handed out again, one set for each thread that
+// computes.
 struct PowerMemo {
   Extended base = 0.0L;
   Extended log2 = 0.0L;
   Extended magnitude[5] = {};
   bool known[5] = {};
-} memo;
+};
+thread_local PowerMemo memo;
 
 }  // namespace
 
 Extended Power(Extended base, int exponent) {
   if (base == 0.0L) return 0.0L;
-  const Extended size = std::fabs(base);
-  if (size != memo.base) {
+  const Extended absolute = std::fabs(base);
+  if (absolute != memo.base) {
     memo = PowerMemo{};
-    memo.base = size;
-    memo.log2 = std::log2(size);
+    memo.base = absolute;
+    memo.log2 = Log2(absolute);
   }
-  const bool kept = exponent >= 0 && exponent < 5;
+  const bool memoized = exponent >= 0 && exponent < 5;
   Extended magnitude = 0.0L;
-  if (kept && memo.known[exponent]) {
+  if (memoized && memo.known[exponent]) {
     magnitude = memo.magnitude[exponent];
   } else {
-    magnitude = std::exp2(static_cast<Extended>(exponent) * memo.log2);
-    if (kept) {
+    magnitude = Exp2(static_cast<Extended>(exponent) * memo.log2);
+    // Only a finite power is kept. An overflow leaves its flag once; handed
+    // out again after a check had cleared that flag, its infinity would
+    // pass the next store's check unseen.
+    if (memoized && std::isfinite(magnitude)) {
       memo.magnitude[exponent] = magnitude;
       memo.known[exponent] = true;
+      // The solver asks for G^4, G^3 and G^2 of each new guess, in that
+      // order. Formed together, the three run side by side in the unit
+      // rather than one after another. Lower powers of a finite one are
+      // finite, so none of them can bring a fault early.
+      if (exponent == 4) {
+        for (int lower = 3; lower >= 2; --lower) {
+          memo.magnitude[lower] = Exp2(static_cast<Extended>(lower) * memo.log2);
+          memo.known[lower] = true;
+        }
+      }
     }
   }
   return (base < 0.0L && (exponent % 2) != 0) ? -magnitude : magnitude;

@@ -13,8 +13,15 @@
 //    also held to that exact rounding done by the library (std::from_chars
 //    to double, correctly rounded, then to float), so any place where the
 //    rounded stored powers make a difference is listed too.
+// 3. Power of every finite Real base with the exponents 2, 3 and 4 against
+//    exp2l(n * log2l(|x|)), negated for a negative base and odd n, 0 for a
+//    zero base: the same bits and the same raised flags (all six x87 and
+//    all six SSE exception flags) for a base met afresh; then the three
+//    powers in a row, as the solver asks for them, where the later ones
+//    come from the kept logarithm and must still have the same bits and
+//    raise no fault flag that the library's do not.
 //
-//   exhaustive_checks [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion]
+//   exhaustive_checks [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion|powers]
 //
 // checks the patterns S, S+K, S+2K, ... (N of them, default: all 2^32 from 0).
 #include <algorithm>
@@ -22,6 +29,7 @@
 #include <bit>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -36,6 +44,7 @@
 #include "console/number/errors.h"
 #include "console/input/item_scanner.h"
 #include "console/number/number_format.h"
+#include "console/number/real_arithmetic.h"
 #include "conversion_model.h"
 #include "exact_digits.h"
 
@@ -48,6 +57,7 @@ struct Options {
   unsigned threads = 0;  // 0: every core
   bool digits = true;
   bool conversion = true;
+  bool powers = true;
 };
 
 bool ParseNumber(const char* text, std::uint64_t& value) {
@@ -72,13 +82,15 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.stride = value;
     } else if (valueOf("--threads=")) {
       options.threads = static_cast<unsigned>(value);
-    } else if (std::strcmp(argument, "--only=digits") == 0) {
-      options.conversion = false;
-    } else if (std::strcmp(argument, "--only=conversion") == 0) {
-      options.digits = false;
+    } else if (std::strncmp(argument, "--only=", 7) == 0 &&
+               (std::strcmp(argument + 7, "digits") == 0 || std::strcmp(argument + 7, "conversion") == 0 ||
+                std::strcmp(argument + 7, "powers") == 0)) {
+      options.digits = std::strcmp(argument + 7, "digits") == 0;
+      options.conversion = std::strcmp(argument + 7, "conversion") == 0;
+      options.powers = std::strcmp(argument + 7, "powers") == 0;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion]\n"
+                   "usage: %s [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion|powers]\n"
                    "checks the patterns S, S+K, S+2K, ... (N of them; default every one of the 2^32)\n",
                    argv[0]);
       return false;
@@ -126,6 +138,8 @@ struct Counts {
   std::uint64_t exactAgrees = 0;   // ... and the exact model gives those bits too
   std::uint64_t negativeZero = 0;  // "-0" reads as +0 by the rules
   std::uint64_t exactDiffers = 0;  // not what exact double-then-single rounding gives
+  std::uint64_t powersChecked = 0;
+  std::uint64_t powerMismatches = 0;
 
   void Add(const Counts& other) {
     finite += other.finite;
@@ -136,6 +150,8 @@ struct Counts {
     exactAgrees += other.exactAgrees;
     negativeZero += other.negativeZero;
     exactDiffers += other.exactDiffers;
+    powersChecked += other.powersChecked;
+    powerMismatches += other.powerMismatches;
   }
 };
 
@@ -145,6 +161,7 @@ struct Shared {
   Findings scanner;
   Findings roundTrip;
   Findings exact;
+  Findings powers;
   std::mutex countsMutex;
   Counts counts;
 };
@@ -300,6 +317,88 @@ void CheckConversion(std::uint32_t bits, Counts& counts, Shared& shared) {
                                     ResultText(expected).c_str(), ResultText(exact).c_str()));
 }
 
+// --- check 3: Power against the library -------------------------------------
+
+// The x87 status word's six exception flags in bits 0-5, MXCSR's in 8-13.
+unsigned RaisedFlags() {
+  std::uint16_t status;
+  std::uint32_t control;
+  asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+  asm volatile("stmxcsr %0" : "=m"(control) : : "memory");
+  return (status & 0x3Fu) | ((control & 0x3Fu) << 8);
+}
+
+void ClearFlags() {
+  std::uint32_t control;
+  asm volatile("fnclex" : : : "memory");
+  asm volatile("stmxcsr %0" : "=m"(control) : : "memory");
+  control &= ~0x3Fu;
+  asm volatile("ldmxcsr %0" : : "m"(control) : "memory");
+}
+
+constexpr unsigned kFaultFlags = 0x0Du | (0x0Du << 8);  // invalid, division by zero, overflow
+
+Extended LibraryPower(Extended base, int exponent) {
+  if (base == 0.0L) return 0.0L;
+  const Extended magnitude = exp2l(static_cast<Extended>(exponent) * log2l(std::fabs(base)));
+  return (base < 0.0L && exponent % 2 != 0) ? -magnitude : magnitude;
+}
+
+bool SameBits(Extended x, Extended y) {
+  unsigned char a[10], b[10];
+  std::memcpy(a, &x, 10);
+  std::memcpy(b, &y, 10);
+  return std::memcmp(a, b, 10) == 0;
+}
+
+std::string ExtendedText(Extended x) {
+  std::uint64_t significand;
+  std::uint16_t signAndExponent;
+  std::memcpy(&significand, &x, 8);
+  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+  return Printf("%04" PRIX16 ":%016" PRIX64, signAndExponent, significand);
+}
+
+void CheckPowers(std::uint32_t bits, Counts& counts, Shared& shared) {
+  // Through memory, so that no load of the Real falls between the flag
+  // reads (a subnormal Real raises the denormal flag as it is loaded).
+  volatile Extended stored = static_cast<Extended>(std::bit_cast<Real>(bits));
+  const Extended base = stored;
+  // Another base first, so that the power is formed afresh.
+  const Extended other = std::fabs(base) == 3.0L ? 5.0L : 3.0L;
+  Extended library[5];
+  unsigned libraryFlags[5];
+  for (int exponent = 2; exponent <= 4; ++exponent) {
+    Power(other, 5);
+    ClearFlags();
+    const Extended got = Power(base, exponent);
+    const unsigned gotFlags = RaisedFlags();
+    ClearFlags();
+    library[exponent] = LibraryPower(base, exponent);
+    libraryFlags[exponent] = RaisedFlags();
+    ++counts.powersChecked;
+    if (!SameBits(got, library[exponent]) || gotFlags != libraryFlags[exponent]) {
+      ++counts.powerMismatches;
+      shared.powers.Add(bits, Printf("0x%08" PRIX32 " ^%d afresh: library %s flags %04X, Power %s flags %04X", bits,
+                                     exponent, ExtendedText(library[exponent]).c_str(), libraryFlags[exponent],
+                                     ExtendedText(got).c_str(), gotFlags));
+    }
+  }
+  Power(other, 5);
+  for (int exponent = 4; exponent >= 2; --exponent) {
+    ClearFlags();
+    const Extended got = Power(base, exponent);
+    const unsigned gotFlags = RaisedFlags() & kFaultFlags;
+    ++counts.powersChecked;
+    if (!SameBits(got, library[exponent]) || gotFlags != (libraryFlags[exponent] & kFaultFlags)) {
+      ++counts.powerMismatches;
+      shared.powers.Add(bits, Printf("0x%08" PRIX32 " ^%d in a row: library %s faults %04X, Power %s faults %04X",
+                                     bits, exponent, ExtendedText(library[exponent]).c_str(),
+                                     libraryFlags[exponent] & kFaultFlags, ExtendedText(got).c_str(), gotFlags));
+    }
+  }
+}
+
 // --- the stored powers ------------------------------------------------------
 
 int CheckStoredPowers(int& checked) {
@@ -411,6 +510,7 @@ void Worker(const Options& options, std::atomic<std::uint64_t>& nextChunk, std::
       ++counts.finite;
       if (options.digits) CheckDigits(bits, counts, shared);
       if (options.conversion) CheckConversion(bits, counts, shared);
+      if (options.powers) CheckPowers(bits, counts, shared);
     }
     done.fetch_add(last - first);
   }
@@ -490,6 +590,13 @@ int main(int argc, char** argv) {
     PrintFirst("differences", shared.exact, 40);
     failures += c.modelMismatches != 0;
     failures += c.scannerMismatches != 0;
+  }
+  if (options.powers) {
+    std::printf("Power against exp2l(n * log2l(|x|)), n = 2, 3, 4, afresh and in a row: %" PRIu64
+                " powers, %" PRIu64 " differ in bits or flags\n",
+                c.powersChecked, c.powerMismatches);
+    PrintFirst("differences", shared.powers, 20);
+    failures += c.powerMismatches != 0;
   }
   std::printf("%s\n", failures == 0 ? "PASS" : "FAIL");
   return failures == 0 ? 0 : 1;

@@ -1,0 +1,107 @@
+#include "console/number/real_arithmetic.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/number/errors.h"
+
+namespace {
+
+struct ExtendedBits {
+  std::uint16_t signAndExponent;
+  std::uint64_t significand;
+  bool operator==(const ExtendedBits&) const = default;
+};
+
+ExtendedBits BitsOf(Extended x) {
+  ExtendedBits bits{};
+  std::memcpy(&bits.significand, &x, 8);
+  std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+  return bits;
+}
+
+std::string Text(ExtendedBits bits) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04" PRIX16 ":%016" PRIX64, bits.signAndExponent, bits.significand);
+  return text;
+}
+
+Extended Product(Extended base, int exponent) {
+  Extended product = base;
+  for (int i = 1; i < exponent; ++i) product *= base;
+  return product;
+}
+
+// 2^(n log2|x|) carries the logarithm's rounding into the power, so it
+// misses the correctly rounded power in the last bits on most bases. Each
+// row is one where it also differs from repeated products and from the
+// library's pow: a power formed either way would fail here.
+TEST(Powers, BitsOfTwoToTheNTimesLog2) {
+  const struct {
+    Real base;
+    int exponent;
+    ExtendedBits expected;
+  } cases[] = {
+      {3.0f, 3, {0x4003, 0xD800000000000001u}},       // 27 and one unit
+      {10.0f, 2, {0x4005, 0xC7FFFFFFFFFFFFFFu}},      // just under 100
+      {0.7f, 2, {0x3FFD, 0xFAE1471EB851FFFFu}},
+      {-2.5f, 3, {0xC002, 0xFA00000000000003u}},      // negative: odd exponent
+      {-2.5f, 4, {0x4004, 0x9C40000000000002u}},      // positive: even exponent
+      {300.0f, 4, {0x401F, 0xF166187FFFFFFFFBu}},
+      {0.0216f, 4, {0x3FE8, 0xE9BAF185C635373Au}},    // pow differs again
+      {14.6959f, 4, {0x400E, 0xB632D07FB525790Au}},
+  };
+  for (const auto& c : cases) {
+    const Extended base = Load(c.base);
+    const ExtendedBits got = BitsOf(Power(base, c.exponent));
+    EXPECT_EQ(Text(got), Text(c.expected)) << c.base << "^" << c.exponent;
+    EXPECT_NE(Text(BitsOf(Product(base, c.exponent))), Text(c.expected)) << c.base << "^" << c.exponent;
+    EXPECT_NE(Text(BitsOf(std::pow(base, static_cast<Extended>(c.exponent)))), Text(c.expected))
+        << c.base << "^" << c.exponent;
+  }
+}
+
+// The powers handed out again for a repeated base are the ones formed
+// afresh, whichever is asked for first.
+TEST(Powers, RepeatedBaseGivesTheSameBits) {
+  const Real bases[] = {0.7f, 14.6959f, -2.5f, 1e-30f, 3e38f};
+  for (Real value : bases) {
+    const Extended base = Load(value);
+    ExtendedBits afresh[5];
+    for (int exponent = 2; exponent <= 4; ++exponent) {
+      Power(5.0L, 1);  // another base in between
+      afresh[exponent] = BitsOf(Power(base, exponent));
+    }
+    for (const int order : {432, 234, 324}) {
+      Power(5.0L, 1);
+      for (int digits = order; digits != 0; digits /= 10) {
+        const int exponent = digits % 10;
+        EXPECT_EQ(Text(BitsOf(Power(base, exponent))), Text(afresh[exponent]))
+            << value << "^" << exponent << " in the order " << order;
+      }
+    }
+  }
+}
+
+// An overflowing power must raise its fault every time, even when the same
+// base comes again after the flags were cleared.
+TEST(Powers, RepeatedOverflowFaultsEachTime) {
+  for (int round = 0; round < 2; ++round) {
+    ResetArithmetic();
+    try {
+      StoreReal(Power(1e3000L, 4));
+      ADD_FAILURE() << "no fault in round " << round;
+    } catch (const ProgramEnding& ending) {
+      EXPECT_EQ(ending.errorNumber, kErrorOverflow) << round;
+    }
+  }
+  ResetArithmetic();
+}
+
+}  // namespace
