@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/exhaustive/limb_digits.h"
 #include "tests/test_text.h"
 
 #include <bit>
@@ -9,9 +10,12 @@
 #include <cfloat>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -110,6 +114,35 @@ TEST(DecimalDigitsExactExpansion, AgreesWithExactLibraryConversionAcrossAllExpon
     }
   }
   EXPECT_GT(checked, 40000);
+}
+
+// Where the fixed-point form is most likely to go wrong: a few patterns on
+// either side of every power of ten (the decimal exponent and the scale
+// change there), of 10^15 and 10^16 (the change from the exact power of
+// five to the reciprocal), and of exact ties at the 17th digit. Held to the
+// whole expansion in limbs.
+TEST(DecimalDigitsExactExpansion, AgreesWithTheWholeExpansionAtItsHardPlaces) {
+  std::vector<Real> centres;
+  for (int power = -45; power <= 38; ++power) centres.push_back(std::strtof(("1e" + std::to_string(power)).c_str(), nullptr));
+  for (float tie : {1024.0001220703125f, 0.0078144073486328125f, 8388607.5f, 0.5f}) centres.push_back(tie);
+  centres.push_back(FLT_MAX);
+  centres.push_back(std::numeric_limits<Real>::denorm_min());
+  int checked = 0;
+  for (Real centre : centres) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(centre);
+    for (std::uint32_t pattern = bits - std::min<std::uint32_t>(bits, 40); pattern <= bits + 40; ++pattern) {
+      if (((pattern >> 23) & 0xFFu) == 0xFFu) continue;
+      for (std::uint32_t sign : {0u, 0x80000000u}) {
+        const Real value = std::bit_cast<Real>(pattern | sign);
+        const DecimalDigitsRecord got = DecimalDigits(value);
+        const DecimalDigitsRecord want = LimbDecimalDigits(value);
+        ASSERT_EQ(Describe(got), Describe(want)) << "value bits " << Bits(value);
+        ASSERT_EQ(std::memcmp(got.digits, want.digits, sizeof got.digits), 0) << "value bits " << Bits(value);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 10000);
 }
 
 TEST(DecimalDigitsExactExpansion, LeavesNoFaultFlagRaised) {

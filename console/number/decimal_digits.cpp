@@ -1,55 +1,101 @@
 #include "console/number/decimal_digits.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 
 namespace {
 
-// A whole number in base 10^9 limbs, least significant first. The largest
-// number DecimalDigits forms is 2^24 * 5^149 < 10^112, which takes 13 limbs.
-struct WholeNumber {
-  static constexpr int kLimbs = 14;
-  static constexpr std::uint32_t kBase = 1000000000u;
-  std::uint32_t limb[kLimbs] = {};
-  int used = 1;
+__extension__ typedef unsigned __int128 Wide;
 
-  // factor <= 2^30, so limb * factor + carry stays below 2^64.
-  void MultiplyBy(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < used; ++i) {
-      const std::uint64_t product = std::uint64_t{limb[i]} * factor + carry;
-      limb[i] = static_cast<std::uint32_t>(product % kBase);
-      carry = product / kBase;
-    }
-    while (carry != 0 && used < kLimbs) {
-      limb[used++] = static_cast<std::uint32_t>(carry % kBase);
-      carry /= kBase;
-    }
+constexpr std::uint64_t kTenToThe15 = 1000000000000000u;
+constexpr std::uint64_t kTenToThe16 = 10000000000000000u;
+
+// A fixed-point number of up to 192 bits, least significant limb first; the
+// fourth limb is always 0, so a shift can read one limb past the top.
+struct Fixed {
+  std::uint64_t limb[4] = {};
+
+  // The low 64 bits of this number shifted down by `shift` (0 to 191) bits.
+  std::uint64_t Shifted(int shift) const {
+    const int index = shift >> 6, bit = shift & 63;
+    if (bit == 0) return limb[index];
+    return (limb[index] >> bit) | (limb[index + 1] << (64 - bit));
   }
 
-  // The decimal digits, most significant first, no leading zeros.
-  int ToDigits(char* out) const {
-    int length = 0;
-    char group[9];
-    std::uint32_t top = limb[used - 1];
-    int topLength = 0;
-    do {
-      group[topLength++] = static_cast<char>('0' + top % 10);
-      top /= 10;
-    } while (top != 0);
-    while (topLength > 0) out[length++] = group[--topLength];
-    for (int i = used - 2; i >= 0; --i) {
-      std::uint32_t part = limb[i];
-      for (int j = 8; j >= 0; --j) {
-        group[j] = static_cast<char>('0' + part % 10);
-        part /= 10;
-      }
-      for (char digit : group) out[length++] = digit;
+  void MultiplyBy(std::uint64_t factor) {
+    Wide carry = 0;
+    for (int i = 0; i < 3; ++i) {
+      carry += static_cast<Wide>(limb[i]) * factor;
+      limb[i] = static_cast<std::uint64_t>(carry);
+      carry >>= 64;
     }
-    return length;
   }
 };
+
+struct Limbs3 {
+  std::uint64_t limb[3];
+};
+
+// 5^0 .. 5^60 exactly (5^60 < 2^140).
+struct FivePowers {
+  Limbs3 power[61];
+  constexpr FivePowers() : power{} {
+    power[0] = {{1, 0, 0}};
+    for (int n = 1; n <= 60; ++n) {
+      Wide carry = 0;
+      for (int i = 0; i < 3; ++i) {
+        carry += static_cast<Wide>(power[n - 1].limb[i]) * 5;
+        power[n].limb[i] = static_cast<std::uint64_t>(carry);
+        carry >>= 64;
+      }
+    }
+  }
+};
+constexpr FivePowers kFivePowers;
+
+// 5^-n for n = 1 .. 24 as floor(2^(127 + bits) / 5^n), bits the bit length
+// of 5^n: 128 significant bits, the top one set. 5^24 < 2^56.
+struct FiveReciprocals {
+  Wide reciprocal[25];
+  int bits[25];
+  constexpr FiveReciprocals() : reciprocal{}, bits{} {
+    std::uint64_t power = 1;
+    for (int n = 1; n <= 24; ++n) {
+      power *= 5;
+      int length = 0;
+      while (length < 64 && (power >> length) != 0) ++length;
+      bits[n] = length;
+      // Long division of 2^(127 + length) by 5^n, one bit at a time.
+      Wide quotient = 0;
+      std::uint64_t remainder = 0;
+      for (int bit = 127 + length; bit >= 0; --bit) {
+        remainder = (remainder << 1) | (bit == 127 + length ? 1u : 0u);
+        quotient <<= 1;
+        if (remainder >= power) {
+          remainder -= power;
+          quotient |= 1;
+        }
+      }
+      reciprocal[n] = quotient;
+    }
+  }
+};
+constexpr FiveReciprocals kFiveReciprocals;
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Eight digits of a number below 10^8, two at a time.
+void WriteEight(std::uint32_t value, char* out) {
+  const std::uint32_t high = value / 10000, low = value % 10000;
+  const std::uint32_t pairs[4] = {high / 100, high % 100, low / 100, low % 100};
+  for (int i = 0; i < 4; ++i) {
+    out[2 * i] = kDigitPairs[2 * pairs[i]];
+    out[2 * i + 1] = kDigitPairs[2 * pairs[i] + 1];
+  }
+}
 
 void MakeZero(DecimalDigitsRecord& record) {
   record.count = 1;
@@ -68,7 +114,7 @@ void DropTrailingZeros(DecimalDigitsRecord& record) {
 DecimalDigitsRecord DecimalDigits(Real value) {
   DecimalDigitsRecord record;
 
-  // Step 1: decode the stored value exactly as mantissa * 2^binaryExponent.
+  // The stored value exactly: mantissa * 2^binaryExponent.
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
   const std::uint32_t biased = (bits >> 23) & 0xFFu;
   const std::uint32_t fraction = bits & 0x7FFFFFu;
@@ -77,45 +123,64 @@ DecimalDigitsRecord DecimalDigits(Real value) {
     return record;
   }
   record.negative = (bits >> 31) != 0;
-  const std::uint32_t mantissa = biased == 0 ? fraction : (fraction | 0x800000u);
+  const std::uint64_t mantissa = biased == 0 ? fraction : (fraction | 0x800000u);
   const int binaryExponent = biased == 0 ? -149 : static_cast<int>(biased) - 150;
 
-  // Step 2: the value is a whole number times a power of ten:
-  // m * 2^k, or for k < 0, m * 5^-k * 10^k.
-  WholeNumber whole;
-  whole.limb[0] = mantissa;
-  int decimalShift = 0;
-  if (binaryExponent >= 0) {
-    for (int left = binaryExponent; left > 0; left -= 29) whole.MultiplyBy(1u << std::min(left, 29));
-  } else {
-    constexpr std::uint32_t kFivePowers[13] = {1,       5,        25,        125,       625,
-                                               3125,    15625,    78125,     390625,    1953125,
-                                               9765625, 48828125, 244140625};  // 5^0 .. 5^12
-    for (int left = -binaryExponent; left > 0; left -= 12) whole.MultiplyBy(kFivePowers[std::min(left, 12)]);
-    decimalShift = binaryExponent;
-  }
+  // 10^(e-1) <= |v| < 10^e, with e = exponent or exponent - 1: from
+  // 2^top <= |v| < 2^(top+1), exponent = floor((top + 1) * log10 2) + 1.
+  const int top = binaryExponent + 63 - std::countl_zero(mantissa);
+  int exponent = (((top + 1) * 78913) >> 18) + 1;
 
-  // Step 3: all digits of the whole number; the point stands `length` digits
-  // before its end, shifted by decimalShift.
-  char all[WholeNumber::kLimbs * 9];
-  const int length = whole.ToDigits(all);
-  record.exponent = length + decimalShift;
-
-  // Step 4: 16 digits, rounded half up by the 17th alone. A carry out of
-  // all 16 nines gives 10^16, that is the digit 1 one place higher.
-  for (int i = 0; i < 16; ++i) record.digits[i] = i < length ? all[i] : '0';
-  record.count = 16;
-  if (length > 16 && all[16] >= '5') {
-    int i = 15;
-    while (i >= 0 && record.digits[i] == '9') record.digits[i--] = '0';
-    if (i >= 0) {
-      ++record.digits[i];
-    } else {
-      record.digits[0] = '1';
-      record.count = 1;
-      ++record.exponent;
+  // X = |v| * 10^(16 - exponent) as the fixed-point number scaled / 2^shift.
+  // For a scale of 10^n with n >= 0 it is mantissa * 5^n * 2^(binaryExponent
+  // + n), exact. Otherwise |v| >= 10^15 is a whole number and X is that over
+  // 5^-n * 2^-n, formed with a reciprocal of 5^-n short by less than 2^-127
+  // of itself: X then errs by less than 2^-70, while its fraction stays at
+  // least 5^-24 > 2^-56 away from both 0 and 1/2, so the digits and the
+  // rounding are those of the exact X.
+  const int scale = 16 - exponent;
+  Fixed scaled;
+  int shift = 0;
+  if (scale >= 0) {
+    const Limbs3& five = kFivePowers.power[scale];
+    Wide carry = 0;
+    for (int i = 0; i < 3; ++i) {
+      carry += static_cast<Wide>(five.limb[i]) * mantissa;
+      scaled.limb[i] = static_cast<std::uint64_t>(carry);
+      carry >>= 64;
     }
+    const int twos = binaryExponent + scale;
+    if (twos >= 0) {
+      // A whole number below 10^16: a plain shift.
+      scaled.limb[0] <<= twos;
+    } else {
+      shift = -twos;
+    }
+  } else {
+    const Wide reciprocal = kFiveReciprocals.reciprocal[-scale];
+    const Wide low = static_cast<Wide>(static_cast<std::uint64_t>(reciprocal)) * mantissa;
+    const Wide high = (reciprocal >> 64) * mantissa + (low >> 64);
+    scaled.limb[0] = static_cast<std::uint64_t>(low);
+    scaled.limb[1] = static_cast<std::uint64_t>(high);
+    scaled.limb[2] = static_cast<std::uint64_t>(high >> 64);
+    shift = 127 + kFiveReciprocals.bits[-scale] - (binaryExponent + scale);
   }
+  if (scaled.Shifted(shift) < kTenToThe15) {
+    scaled.MultiplyBy(10);
+    --exponent;
+  }
+
+  // 16 digits, rounded half up: the bit below the point decides. A carry
+  // out of all 16 nines gives 10^16, the digit 1 one place higher.
+  std::uint64_t digits = shift == 0 ? scaled.limb[0] : (scaled.Shifted(shift - 1) + 1) >> 1;
+  if (digits == kTenToThe16) {
+    digits = kTenToThe15;
+    ++exponent;
+  }
+  record.exponent = exponent;
+  WriteEight(static_cast<std::uint32_t>(digits / 100000000u), record.digits);
+  WriteEight(static_cast<std::uint32_t>(digits % 100000000u), record.digits + 8);
+  record.count = 16;
   DropTrailingZeros(record);
   return record;
 }

@@ -1,8 +1,9 @@
 // Every 32-bit pattern through the two conversions that must be exact:
 //
-// 1. DecimalDigits of every finite Real against ExactDecimalDigits, an
-//    independent exact expansion in binary big integers (digits, count,
-//    exponent and sign).
+// 1. DecimalDigits of every finite Real against two exact expansions:
+//    LimbDecimalDigits, the whole expansion in base-10^9 limbs (all 17
+//    bytes of the digits, count, exponent and sign), and ExactDecimalDigits,
+//    an independent one in binary big integers.
 // 2. The shortest round-trip text of every finite Real (std::to_chars)
 //    through ScanLine, which scans it and calls DecimalToReal. The result
 //    must equal SequenceModel, the conversion's own steps redone in integer
@@ -47,6 +48,7 @@
 #include "console/number/real_arithmetic.h"
 #include "conversion_model.h"
 #include "exact_digits.h"
+#include "limb_digits.h"
 
 namespace {
 
@@ -189,7 +191,10 @@ std::string ResultText(const ModelResult& result) {
 void CheckDigits(std::uint32_t bits, Counts& counts, Shared& shared) {
   const DecimalDigitsRecord got = DecimalDigits(std::bit_cast<Real>(bits));
   const ExactDigits expected = ExactDecimalDigits(bits);
-  bool same = got.negative == expected.negative && got.count == expected.count &&
+  const DecimalDigitsRecord limbs = LimbDecimalDigits(std::bit_cast<Real>(bits));
+  const bool sameAsLimbs = got.negative == limbs.negative && got.count == limbs.count &&
+                           got.exponent == limbs.exponent && std::memcmp(got.digits, limbs.digits, 17) == 0;
+  bool same = sameAsLimbs && got.negative == expected.negative && got.count == expected.count &&
               got.exponent == expected.exponent && got.count >= 1 && got.count <= 17 &&
               std::memcmp(got.digits, expected.digits, static_cast<std::size_t>(expected.count)) == 0;
   if (same && got.count < 17 && got.digits[got.count] != '\0') same = false;
