@@ -1,5 +1,6 @@
 #include "console/input/item_scanner.h"
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 
@@ -87,10 +88,56 @@ void ScanMantissaDigit(int digit, DecimalForm& form) {
   }
 }
 
+void ScanExponentDigit(int digit, int& magnitude) {
+  magnitude = magnitude * 10 + digit;
+  if (magnitude > kExponentLimit) magnitude = kExponentLimit;
+}
+
+// The plain form [sign]digits[.digits][mark[sign]digits] with nothing
+// passed over inside, as nearly every number is typed: the same steps as
+// ScanDecimalForm without a test for blanks at every character. Leaves
+// `at` and `form` untouched and returns false where anything else stands
+// (a blank or carriage return inside or just after the number, a mark
+// without digits), so the general rules decide those.
+bool ScanPlainDecimalForm(ScanPosition& at, DecimalForm& form) {
+  const char* const chars = at.chars;
+  const std::size_t length = at.length;
+  std::size_t i = at.next;
+  DecimalForm plain;
+  if (i < length && (chars[i] == '+' || chars[i] == '-')) plain.negative = chars[i++] == '-';
+  const std::size_t mantissaStart = i;
+  for (; i < length; ++i) {
+    const char c = chars[i];
+    if (IsDecimalDigit(c)) {
+      ScanMantissaDigit(c - '0', plain);
+    } else if (c == '.' && !plain.hasPoint) {
+      plain.hasPoint = true;
+    } else {
+      break;
+    }
+  }
+  if (i == mantissaStart) return false;
+  if (i < length && (chars[i] == 'E' || chars[i] == 'e' || chars[i] == 'D' || chars[i] == 'd')) {
+    plain.hasExponent = true;
+    ++i;
+    bool exponentNegative = false;
+    if (i < length && (chars[i] == '+' || chars[i] == '-')) exponentNegative = chars[i++] == '-';
+    if (i >= length || !IsDecimalDigit(chars[i])) return false;
+    int magnitude = 0;
+    for (; i < length && IsDecimalDigit(chars[i]); ++i) ScanExponentDigit(chars[i] - '0', magnitude);
+    plain.exponent = exponentNegative ? -magnitude : magnitude;
+  }
+  if (i < length && IsIgnoredInNumber(chars[i])) return false;
+  at.next = i;
+  form = plain;
+  return true;
+}
+
 // Sign, mantissa and exponent, blanks passed over throughout. Stops on the
 // first character that does not fit, blanks before it skipped.
 DecimalForm ScanDecimalForm(ScanPosition& at) {
   DecimalForm form;
+  if (ScanPlainDecimalForm(at, form)) return form;
   SkipIgnoredInNumber(at);
   if (!AtEnd(at) && (Peek(at) == '+' || Peek(at) == '-')) {
     form.negative = Peek(at) == '-';
@@ -121,8 +168,7 @@ DecimalForm ScanDecimalForm(ScanPosition& at) {
   }
   int magnitude = 0;
   for (SkipIgnoredInNumber(at); !AtEnd(at) && IsDecimalDigit(Peek(at)); SkipIgnoredInNumber(at)) {
-    magnitude = magnitude * 10 + (Peek(at) - '0');
-    if (magnitude > kExponentLimit) magnitude = kExponentLimit;
+    ScanExponentDigit(Peek(at) - '0', magnitude);
     ++at.next;
   }
   form.exponent = exponentNegative ? -magnitude : magnitude;
@@ -138,10 +184,15 @@ int PaddedExponent(const DecimalForm& form) {
   return static_cast<int>(exponent);
 }
 
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, kKeptDigits + 1> powers{};
+  powers[0] = 1;
+  for (int i = 1; i <= kKeptDigits; ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
 std::uint64_t PaddedDigits(const DecimalForm& form) {
-  std::uint64_t digits = form.keptDigits;
-  for (int i = form.keptCount; i < kKeptDigits && digits != 0; ++i) digits *= 10;
-  return digits;
+  return form.keptDigits * kPowersOfTen[kKeptDigits - form.keptCount];
 }
 
 // A whole number written without point or exponent, within -limit-1..limit.
@@ -164,22 +215,32 @@ bool FitsCurrency(const DecimalForm& form) {
 }
 
 // Tests the character after a number as a type character; an accepted one
-// is consumed, any other character is left for the terminator test.
-int ScanTypeCharacter(ScanPosition& at, bool fitsInteger, bool fitsLong, bool fitsCurrency) {
+// is consumed, any other character is left for the terminator test. Which
+// ones the number fits (Fits: Integer, Long, Currency) is worked out only
+// for the character that stands there.
+template <typename Fits>
+int ScanTypeCharacter(ScanPosition& at, const Fits& fits) {
   if (AtEnd(at)) return 0;
   bool accepted = false;
   switch (Peek(at)) {
     case '!':
     case '#': accepted = true; break;
-    case '%': accepted = fitsInteger; break;
-    case '&': accepted = fitsLong; break;
-    case '@': accepted = fitsCurrency; break;
+    case '%': accepted = fits.Integer(); break;
+    case '&': accepted = fits.Long(); break;
+    case '@': accepted = fits.Currency(); break;
     default: return 0;
   }
   if (!accepted) return kErrorTypeMismatch;
   ++at.next;
   return 0;
 }
+
+struct DecimalFits {
+  const DecimalForm& form;
+  bool Integer() const { return WholeNumberWithin(form, 32767); }
+  bool Long() const { return WholeNumberWithin(form, 2147483647); }
+  bool Currency() const { return FitsCurrency(form); }
+};
 
 int ScanDecimalNumber(ScanPosition& at, Real& number) {
   const DecimalForm form = ScanDecimalForm(at);
@@ -188,8 +249,7 @@ int ScanDecimalNumber(ScanPosition& at, Real& number) {
   if (DecimalToReal(PaddedDigits(form), PaddedExponent(form), form.negative, number) ==
       ConversionStatus::Overflow)
     return kErrorOverflow;
-  return ScanTypeCharacter(at, WholeNumberWithin(form, 32767), WholeNumberWithin(form, 2147483647),
-                           FitsCurrency(form));
+  return ScanTypeCharacter(at, DecimalFits{form});
 }
 
 // &H hexadecimal, &O octal, or & and octal digits from the next character.
@@ -223,9 +283,15 @@ int ScanRadixNumber(ScanPosition& at, Real& number) {
   else if (unsignedValue < 65536) value = static_cast<std::int16_t>(low32);  // 16-bit below 65536
   else value = static_cast<std::int32_t>(low32);
   number = static_cast<Real>(value);  // nearest even beyond 24 bits
-  const bool fitsInteger = unsignedValue < 65536 || (value >= -32768 && value <= 32767);
-  const bool fitsLong = minus ? unsignedValue <= 0x80000000u : unsignedValue < 0x80000000u;
-  return ScanTypeCharacter(at, fitsInteger, fitsLong, true);
+  struct RadixFits {
+    std::uint64_t unsignedValue;
+    std::int32_t value;
+    bool minus;
+    bool Integer() const { return unsignedValue < 65536 || (value >= -32768 && value <= 32767); }
+    bool Long() const { return minus ? unsignedValue <= 0x80000000u : unsignedValue < 0x80000000u; }
+    bool Currency() const { return true; }
+  };
+  return ScanTypeCharacter(at, RadixFits{unsignedValue, value, minus});
 }
 
 }  // namespace

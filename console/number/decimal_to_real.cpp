@@ -62,11 +62,12 @@ ConversionStatus DecimalToReal(std::uint64_t digits, int exponent, bool negative
   if (exponent > kHighestExponent) exponent = kHighestExponent;
 
   // Step 2: M is exact in the 64-bit significand. One product per non-zero
-  // octal digit of |E|, lowest digit first, each rounded to extended; the
-  // volatile keeps every product a separate rounded operation.
+  // octal digit of |E|, lowest digit first, each rounded to extended (the
+  // unit's registers hold exactly that format, and products are never
+  // contracted or regrouped, so each is its own rounded operation).
   const Extended(*table)[7] = exponent < 0 ? kReciprocalPowersOfTen : kPowersOfTen;
   unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-  volatile Extended value = static_cast<Extended>(digits);
+  Extended value = static_cast<Extended>(digits);
   for (int weight = 0; weight < 3; ++weight, magnitude >>= 3) {
     const unsigned digit = magnitude & 7u;
     if (digit != 0) value = value * table[weight][digit - 1];
@@ -77,14 +78,15 @@ ConversionStatus DecimalToReal(std::uint64_t digits, int exponent, bool negative
   if (extended >= kDoubleOverflowBound) {
     status = ConversionStatus::Overflow;
   } else {
-    volatile double rounded = static_cast<double>(extended);
+    // Doubles and singles live in SSE registers, so each cast is a real
+    // rounding to that format.
+    const double asDouble = static_cast<double>(extended);
     // Step 4: round the double to single, unless that would overflow.
     // Below the normal ranges both roundings go subnormal, silently.
-    const double asDouble = rounded;
     if (asDouble >= kSingleOverflowBound) {
       status = ConversionStatus::Overflow;
     } else {
-      volatile Real single = static_cast<Real>(asDouble);
+      const Real single = static_cast<Real>(asDouble);
       // Step 5: the sign, also on a result that underflowed to zero.
       result = negative ? -single : single;
     }
