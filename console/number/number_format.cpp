@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 bool IsZero(const DecimalDigitsRecord& record) { return record.count == 1 && record.digits[0] == '0'; }
-
-// The significant digit at index (0-based), '0' past the end; zero has none.
-char DigitAt(const DecimalDigitsRecord& record, int index) {
-  if (IsZero(record) || index < 0 || index >= record.count) return '0';
-  return record.digits[index];
-}
 
 // Appends within a fixed capacity; what does not fit is dropped.
 struct FieldText {
@@ -24,7 +19,37 @@ struct FieldText {
     ++length;
   }
   void Repeat(char c, int count) {
+    if (count <= 0) return;
+    const auto n = static_cast<std::size_t>(count);
+    if (length + n <= capacity) {
+      std::memset(out + length, c, n);
+      length += n;
+      return;
+    }
     for (int i = 0; i < count; ++i) Put(c);
+  }
+  void Append(const char* chars, int count) {
+    if (count <= 0) return;
+    const auto n = static_cast<std::size_t>(count);
+    if (length + n <= capacity) {
+      std::memcpy(out + length, chars, n);
+      length += n;
+      return;
+    }
+    for (int i = 0; i < count; ++i) Put(chars[i]);
+  }
+  // The significant digits at the indexes first .. first + count - 1
+  // (0-based), a '0' for an index before the first digit or past the last;
+  // zero has no significant digits.
+  void Digits(const DecimalDigitsRecord& record, int first, int count) {
+    if (count <= 0) return;
+    const int available = IsZero(record) ? 0 : record.count;
+    const int zerosBefore = std::min(std::max(-first, 0), count);
+    Repeat('0', zerosBefore);
+    const int from = first + zerosBefore;
+    const int shown = std::max(std::min(available - from, count - zerosBefore), 0);
+    if (shown > 0) Append(record.digits + from, shown);
+    Repeat('0', count - zerosBefore - shown);
   }
   std::size_t Written() const { return std::min(length, capacity); }
 };
@@ -59,28 +84,31 @@ void PutExponentForm(FieldText& text, DecimalDigitsRecord record, const NumericF
   if (overflow) text.Put('%');
   text.Repeat(' ', field.intPlaces - before - sign);
   if (record.negative) text.Put('-');
-  for (int i = 0; i < before; ++i) text.Put(DigitAt(record, i));
+  text.Digits(record, 0, before);
   if (field.fracPlaces >= 1) {
     text.Put('.');
-    for (int i = 0; i < places; ++i) text.Put(DigitAt(record, before + i));
+    text.Digits(record, before, places);
   }
   PutExponent(text, exponent);
 }
 
-void PutFixedForm(FieldText& text, const DecimalDigitsRecord& original, const NumericField& field) {
+void PutFixedForm(FieldText& text, const DecimalDigitsRecord& unrounded, const NumericField& field) {
   const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
-  const int sign = original.negative ? 1 : 0;
+  const int sign = unrounded.negative ? 1 : 0;
 
   // Below half a unit of the last place (keep < 0) the digits stay as they
   // are; every place then shows a zero anyway.
-  DecimalDigitsRecord record = original;
+  DecimalDigitsRecord record = unrounded;
   const int keep = record.exponent + places;
   if (keep >= 0) RoundDigits(record, keep);
   const int integerDigits = IsZero(record) ? 0 : record.exponent;
 
+  // Up to four places too wide, the fixed form behind its "%" is no wider
+  // than the exponent form, whose "E+dd" takes four; beyond that the
+  // exponent form is the narrower one.
   const int excess = sign + std::max(integerDigits, 0) - field.intPlaces;
   if (excess > 4) {
-    PutExponentForm(text, original, field, /*overflow=*/true);
+    PutExponentForm(text, unrounded, field, /*overflow=*/true);
     return;
   }
   int blanks = 0;
@@ -93,13 +121,13 @@ void PutFixedForm(FieldText& text, const DecimalDigitsRecord& original, const Nu
 
   text.Repeat(' ', blanks);
   if (record.negative) text.Put('-');
-  for (int i = 0; i < integerDigits; ++i) text.Put(DigitAt(record, i));
+  text.Digits(record, 0, integerDigits);
   if (leadingZero) text.Put('0');
   if (field.fracPlaces >= 1) {
     text.Put('.');
     // Decimal place j holds significant digit integerDigits + j; a negative
     // index is one of the zeros between the point and the first digit.
-    for (int j = 0; j < places; ++j) text.Put(DigitAt(record, integerDigits + j));
+    text.Digits(record, integerDigits, places);
   }
 }
 
@@ -108,39 +136,50 @@ void PutFixedForm(FieldText& text, const DecimalDigitsRecord& original, const Nu
 std::size_t FreeNumberText(Real value, char* out) {
   DecimalDigitsRecord record = DecimalDigits(value);
   RoundDigits(record, 7);
-  std::size_t length = 0;
-  out[length++] = record.negative ? '-' : ' ';
+  char* next = out;
+  *next++ = record.negative ? '-' : ' ';
 
   const int count = record.count;
   const int e = record.exponent;
   const int lastPlace = e - count;  // |v| = d1..dN * 10^lastPlace
+  const auto put = [&next](const char* chars, int n) {
+    std::memcpy(next, chars, static_cast<std::size_t>(n));
+    next += n;
+  };
+  const auto zeros = [&next](int n) {
+    std::memset(next, '0', static_cast<std::size_t>(n));
+    next += n;
+  };
   if (IsZero(record)) {
-    out[length++] = '0';
+    *next++ = '0';
   } else if (lastPlace >= -7 && e <= 7) {
+    // Fixed notation over the places seven digits can reach on either side
+    // of the point: no more than 7 before it, the last digit no more than 7
+    // after it. Anything further out takes the exponent form.
     if (e >= 1) {
-      for (int i = 0; i < std::min(count, e); ++i) out[length++] = record.digits[i];
-      for (int i = count; i < e; ++i) out[length++] = '0';
+      put(record.digits, std::min(count, e));
+      if (count < e) zeros(e - count);
       if (count > e) {
-        out[length++] = '.';
-        for (int i = e; i < count; ++i) out[length++] = record.digits[i];
+        *next++ = '.';
+        put(record.digits + e, count - e);
       }
     } else {
-      out[length++] = '.';
-      for (int i = 0; i < -e; ++i) out[length++] = '0';
-      for (int i = 0; i < count; ++i) out[length++] = record.digits[i];
+      *next++ = '.';
+      zeros(-e);
+      put(record.digits, count);
     }
   } else {
-    out[length++] = record.digits[0];
+    *next++ = record.digits[0];
     if (count > 1) {
-      out[length++] = '.';
-      for (int i = 1; i < count; ++i) out[length++] = record.digits[i];
+      *next++ = '.';
+      put(record.digits + 1, count - 1);
     }
-    FieldText exponentText{out + length, 5};
+    FieldText exponentText{next, 5};
     PutExponent(exponentText, e - 1);
-    length += exponentText.Written();
+    next += exponentText.Written();
   }
-  out[length++] = ' ';
-  return length;
+  *next++ = ' ';
+  return static_cast<std::size_t>(next - out);
 }
 
 std::size_t FormatNumericField(Real value, const NumericField& field, char* out, std::size_t capacity) {
