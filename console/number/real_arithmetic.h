@@ -25,6 +25,9 @@ void ResetArithmetic();
 
 // Stores a formula's result into a Real: the one way values enter variables.
 inline Real StoreReal(Extended value, CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE())) {
+  // The rounding to a Real raises the flags of the store itself (overflow
+  // above all). The compiler does not know that the check reads them and
+  // could move the rounding past it; the volatile store keeps it before.
   volatile Real stored = static_cast<Real>(value);
   CheckArithmeticFaults(where);
   return stored;
