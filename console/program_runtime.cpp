@@ -11,6 +11,13 @@ void WriteNo87Value(ConsoleWriter& writer, const char* value) {
   if (value == nullptr) return;
   while (*value == ' ') ++value;
   if (*value == '\0') return;
+  if (writer.OutputRedirected()) {
+    // The bytes as they are: a lone CR or LF in the value stays one byte.
+    // The line end after it leaves the stream at its first column.
+    writer.Output().Write(value, std::strlen(value));
+    writer.Output().Write("\r\n", 2);
+    return;
+  }
   writer.WriteMessage(value);
   writer.WriteMessage("\r\n");
 }

@@ -49,6 +49,7 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
 
   ProgramEnding ended;
   const int status = RunProgram(console, std::getenv("NO87"), mainProgram, &ended);
+  if (!setup.inputIsTerminal) redirectedKeys.ReturnUnread();
   // The terminal comes back first: standard error may be that terminal.
   RestoreTerminal();
   char line[kFailureLineSize];

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "console/number/errors.h"
 #include "console/output/presenter.h"
 #include "console/terminal/terminal_keys.h"
 
@@ -390,6 +392,36 @@ TEST_F(TerminalKeysOverAPipe, EscAndAKeyInOneBurstIsAnAltKeyAfterTheTimeTwoKeys)
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{kEscKey});
   Type("x");
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('X')});
+}
+
+// A keyboard that cannot be read ends the program with the reason; it is
+// never taken for the end of input, nor waited on again and again.
+TEST(TerminalKeysUnreadable, AReadErrorEndsTheProgramWithItsReason) {
+  struct Case {
+    const char* name;
+    int fd;
+    int errnoValue;
+  };
+  const int directory = open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  const int closed = dup(directory);
+  ASSERT_GE(closed, 0);
+  close(closed);
+  const Case cases[] = {{"a directory", directory, EISDIR}, {"a closed descriptor", closed, EBADF}};
+  for (const Case& test : cases) {
+    TerminalKeys keys(test.fd, nullptr, KeyDecoder());
+    Key key;
+    try {
+      keys.ReadKey(key);
+      ADD_FAILURE() << test.name << ": the read did not fail";
+    } catch (const ProgramEnding& ending) {
+      EXPECT_EQ(ending.failure, StreamFailure::Input) << test.name;
+      EXPECT_EQ(ending.failureErrno, test.errnoValue) << test.name;
+      EXPECT_STREQ(ending.failureText, "cannot read standard input") << test.name;
+      EXPECT_EQ(ending.exitStatus, 255) << test.name;
+    }
+  }
+  close(directory);
 }
 
 }  // namespace

@@ -59,7 +59,10 @@ TEST(ProgramEndings, No87ValueComesFirstWithoutLeadingBlanks) {
     const char* value;
     const char* output;
   } cases[] = {{"  coprocessor ignored", "coprocessor ignored\r\ndone\r\n"}, {"   ", "done\r\n"}, {"", "done\r\n"},
-               {nullptr, "done\r\n"}};
+               {nullptr, "done\r\n"},
+               // Its bytes as they are: a lone CR or LF stays one byte.
+               {"one\rtwo", "one\rtwo\r\ndone\r\n"}, {"one\ntwo", "one\ntwo\r\ndone\r\n"},
+               {"one\r\ntwo", "one\r\ntwo\r\ndone\r\n"}, {"\n", "\n\r\ndone\r\n"}};
   for (const auto& c : cases) {
     StreamConsole sc("");
     RunProgram(sc.console, c.value, PrintThenEnd);

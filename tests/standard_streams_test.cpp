@@ -389,4 +389,41 @@ TEST(NoColour, SetAndNotEmptyTheScreenHasTheDefaultColoursOnly) {
   }
 }
 
+// As in `{ tarvolin; cat; } < file`: the program leaves the offset of a
+// seekable standard input just past the last byte it used.
+TEST(SeekableStandardInput, TheRestOfTheFileIsLeftForTheNextReader) {
+  struct Case {
+    const char* name;
+    std::string used;
+    std::string rest;
+    int status;
+  };
+  const std::string longRest(10000, 'x');
+  const Case cases[] = {
+      {"LF lines", std::string(kFirstPass) + "E\n", "rest\n", 0},
+      {"CR LF lines", "5\r\n70\r\n1\r\n10,100\r\nE\r\n", "rest\r\n", 0},
+      {"CR lines", "5\r70\r1\r10,100\rE\r", "rest\r", 0},
+      {"past the buffer", std::string(kFirstPass) + "E\n", longRest, 0},
+      {"a fault", "7\n70\n2\n10,0\n", "E\n", 255},
+      {"the break byte", "5\n7\x03", "0\nE\n", 0},
+      {"the end of input", "5\n70\n", "", 255},
+  };
+  for (const Case& test : cases) {
+    const int input = InputFile(test.used + test.rest);
+    ASSERT_GE(input, 0);
+    const int output = InputFile("");
+    ChildStreams streams;
+    streams.input = input;
+    streams.output = output;
+    streams.error = STDERR_FILENO;
+    EXPECT_EQ(WaitBounded(Start(streams)), test.status) << test.name;
+    std::string left;
+    char buffer[4096];
+    for (ssize_t got; (got = read(input, buffer, sizeof buffer)) > 0;) left.append(buffer, static_cast<std::size_t>(got));
+    EXPECT_EQ(left, test.rest) << test.name;
+    close(input);
+    close(output);
+  }
+}
+
 }  // namespace

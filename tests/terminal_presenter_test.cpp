@@ -452,7 +452,7 @@ TEST_F(PresenterOnXterm, RestoreLeavesTheScreenAndPutsBackAttributesAndCursor) {
   presenter_.Restore();
   terminal_.Feed(sink_.text);
   const std::string reset = std::string(presenter_.ResetBytes(), presenter_.ResetLength());
-  EXPECT_EQ(Visible(reset), "\\E(B\\E[m\\E[?12l\\E[?25h\\E[2 q");
+  EXPECT_EQ(Visible(reset), "\\E(B\\E[m\\E[?12l\\E[?25h\\E[0 q");
   ASSERT_GE(sink_.text.size(), reset.size());
   EXPECT_EQ(sink_.text.substr(sink_.text.size() - reset.size()), reset) << Visible(sink_.text);
   EXPECT_EQ(sink_.text.find("\033[2J"), std::string::npos) << "the screen content stays";
@@ -460,6 +460,27 @@ TEST_F(PresenterOnXterm, RestoreLeavesTheScreenAndPutsBackAttributesAndCursor) {
   EXPECT_EQ(terminal_.CursorRow(), 2);
   EXPECT_EQ(terminal_.CursorColumn(), 1);
   ExpectShown();
+}
+
+// The cursor goes back to the terminal's own default shape (DECSCUSR 0),
+// not to the fixed steady block an entry's Se names.
+TEST(PresenterReset, TheTerminalsOwnCursorShapeComesBack) {
+  struct Case {
+    const char* terminal;
+    const char* reset;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\\E(B\\E[m\\E[?12l\\E[?25h\\E[0 q"},
+      {"tmux-256color", "\\E[m<0F>\\E[34h\\E[?25h\\E[0 q"},
+      {"linux", "\\E[m<0F>\\E[?25h\\E[?0c"},  // no cursor shapes: cnorm alone
+      {"no-such-terminal", "\\E[0m\\E[?25h"},
+  };
+  for (const Case& test : cases) {
+    TextPage page;
+    StringOutput sink;
+    TerminalPresenter presenter(page, Target(sink, test.terminal));
+    EXPECT_EQ(Visible(std::string(presenter.ResetBytes(), presenter.ResetLength())), test.reset) << test.terminal;
+  }
 }
 
 TEST(PresenterSmallTerminal, AFortyColumnPageFillsItsTerminal) {
@@ -791,6 +812,47 @@ TEST(TerminalStart, FindsTheScreenAndItsGeometry) {
       EXPECT_EQ(after.c_lflag & ICANON, 0u) << "standard input not in raw mode";
     }
     EXPECT_EQ(terminal.Output(), "") << "StartTerminal writes nothing";
+  }
+}
+
+// A terminal that keeps no size: LINES and COLUMNS count when they are
+// plain numbers in range, and are ignored otherwise.
+TEST(TerminalStart, LinesAndColumnsCountOnlyAsPlainNumbers) {
+  struct Case {
+    const char* lines;
+    const char* columns;
+    TerminalStatus status;
+    int rows, pageColumns;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, TerminalStatus::Started, 25, 80},
+      {"30", "100", TerminalStatus::Started, 25, 80},
+      {"20", "60", TerminalStatus::Started, 20, 40},
+      {"11", "80", TerminalStatus::TooSmall, 25, 80},
+      {"12abc", "45xyz", TerminalStatus::Started, 25, 80},
+      {"4294967308", "4294967336", TerminalStatus::Started, 25, 80},  // 2^32 + 12, 2^32 + 40
+      {"-20", " 50", TerminalStatus::Started, 25, 80},
+      {"", "", TerminalStatus::Started, 25, 80},
+  };
+  for (const Case& test : cases) {
+    const std::string name = std::string(test.lines ? test.lines : "(unset)") + " x " +
+                             (test.columns ? test.columns : "(unset)");
+    PseudoTerminal terminal(0, 0);
+    ASSERT_TRUE(terminal.Ok());
+    for (const auto& [variable, value] : {std::pair{"LINES", test.lines}, std::pair{"COLUMNS", test.columns}}) {
+      if (value != nullptr)
+        setenv(variable, value, 1);
+      else
+        unsetenv(variable);
+    }
+    ChildReport report{};
+    const int status = StartChild(terminal, 0, report);
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+    EXPECT_EQ(report.status, test.status) << name;
+    EXPECT_EQ(report.setup.rows, test.rows) << name;
+    EXPECT_EQ(report.setup.columns, test.pageColumns) << name;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "console/input/redirected_keys.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
 
@@ -12,6 +13,15 @@ std::size_t FileInput::Read(char* buffer, std::size_t capacity) {
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
   }
+}
+
+void FileInput::GiveBack(std::size_t count, bool lineFeedMayFollow) {
+  const off_t now = lseek(fd_, 0, SEEK_CUR);
+  if (now < 0 || static_cast<std::uintmax_t>(now) < count) return;  // a pipe, say: nothing goes back
+  off_t used = now - static_cast<off_t>(count);
+  char next = 0;
+  if (lineFeedMayFollow && pread(fd_, &next, 1, used) == 1 && next == '\n') ++used;
+  lseek(fd_, used, SEEK_SET);
 }
 
 std::size_t MemoryInput::Read(char* buffer, std::size_t capacity) {
@@ -35,6 +45,11 @@ bool RedirectedKeys::NextByte(unsigned char& byte) {
   }
   byte = static_cast<unsigned char>(buffer_[position_++]);
   return true;
+}
+
+void RedirectedKeys::ReturnUnread() {
+  input_.GiveBack(filled_ - position_, lastWasCarriageReturn_);
+  position_ = filled_;
 }
 
 bool RedirectedKeys::ReadKey(Key& key) {

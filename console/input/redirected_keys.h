@@ -12,6 +12,13 @@ class ByteInput {
   virtual ~ByteInput() = default;
   // Fills up to capacity bytes; 0 at the end of the input.
   virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+  // Where the input can seek: the offset goes back over the last `count`
+  // bytes read, which were not used, and then on past a line feed that
+  // comes next when lineFeedMayFollow. Elsewhere nothing happens.
+  virtual void GiveBack(std::size_t count, bool lineFeedMayFollow) {
+    (void)count;
+    (void)lineFeedMayFollow;
+  }
 };
 
 // A file descriptor; reads retry on EINTR. A read that fails otherwise
@@ -20,6 +27,7 @@ class FileInput final : public ByteInput {
  public:
   explicit FileInput(int fd) : fd_(fd) {}
   std::size_t Read(char* buffer, std::size_t capacity) override;
+  void GiveBack(std::size_t count, bool lineFeedMayFollow) override;
 
  private:
   int fd_;
@@ -45,6 +53,11 @@ class RedirectedKeys final : public KeySource {
   bool KeyWaiting() override { return true; }
   // Type-ahead is the keyboard's; a file keeps its bytes.
   void DiscardTypeAhead() override {}
+
+  // At the end: a seekable input is left just past the last byte used (the
+  // line feed of a CR LF included), so that whoever reads it next, as in
+  // `{ tarvolin; cat; } < file`, gets the rest.
+  void ReturnUnread();
 
  private:
   bool NextByte(unsigned char& byte);

@@ -153,9 +153,16 @@ void InstallHandlers() {
 
 void RestoreAtExit() { RestoreTerminal(); }
 
+// A positive count from the environment; 0 when unset, or when the value
+// is not all digits or is out of range (it is then ignored).
 int EnvironmentNumber(const char* name) {
   const char* value = std::getenv(name);
-  return value != nullptr ? std::atoi(value) : 0;
+  if (value == nullptr || *value < '0' || *value > '9') return 0;
+  errno = 0;
+  char* end = nullptr;
+  const long number = std::strtol(value, &end, 10);
+  if (errno != 0 || *end != '\0' || number <= 0 || number > 0xFFFF) return 0;
+  return static_cast<int>(number);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TerminalPresenter::TerminalPresenter(const TextPage& page, const TerminalTarget&
   }
   LoadCapabilities(target);
 
-  for (const Capability* part : {&sgr0_, &cnorm_, &se_}) {
+  for (const Capability* part : {&sgr0_, &cnorm_, &shapeDefault_}) {
     std::memcpy(reset_ + resetLength_, part->text, part->length);
     resetLength_ += part->length;
   }
@@ -117,7 +117,9 @@ void TerminalPresenter::LoadCapabilities(const TerminalTarget& target) {
     cursorBlock_ = cnorm_;
     AppendShape(cursorUnderline_, ss, 4);
     AppendShape(cursorBlock_, ss, 2);
-    Prepare(se_, TerminfoString("Se"));
+    // The terminal's own default shape at the end: DECSCUSR 0. Se names a
+    // fixed shape in many entries (a steady block), whatever the user set.
+    AppendShape(shapeDefault_, ss, 0);
   }
 
   lastCellScrolls_ = TerminfoFlag("am") && !TerminfoFlag("xenl");

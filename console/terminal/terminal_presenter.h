@@ -15,7 +15,8 @@
 //   cnorm, Ss 4  the underline (overwrite) cursor; cnorm alone without Ss
 //   cnorm, Ss 2  the block (insert) cursor; cvvis (or cnorm) without Ss
 //   bel          each bell rung on the page
-//   Se           with sgr0 and cnorm, the reset written at the end
+//   Ss 0         with sgr0 and cnorm, the reset written at the end: the
+//                terminal's own default cursor shape
 // When the entry is missing or has no cup, the same capabilities come from
 // a built-in ANSI set: CSI row;col H, CSI 0 m, CSI 3n m, CSI 4n m, CSI 1 m,
 // CSI 5 m, CSI H CSI 2 J, CSI top;bottom r, LF, CSI ?25l, CSI ?25h, BEL.
@@ -77,7 +78,7 @@ class TerminalPresenter final : public Presenter {
   // the cursor's shape and visibility are written again.
   void Continued();
 
-  // sgr0, cnorm and Se: the attributes and the cursor's visibility and
+  // sgr0, cnorm and Ss 0: the attributes and the cursor's visibility and
   // shape as they were before the program.
   const char* ResetBytes() const { return reset_; }
   std::size_t ResetLength() const { return resetLength_; }
@@ -129,7 +130,7 @@ class TerminalPresenter final : public Presenter {
   int terminalRows_;
   int terminalColumns_;
 
-  Capability cup_, sgr0_, bold_, blink_, civis_, cnorm_, cvvis_, cursorUnderline_, cursorBlock_, se_, bel_,
+  Capability cup_, sgr0_, bold_, blink_, civis_, cnorm_, cvvis_, cursorUnderline_, cursorBlock_, shapeDefault_, bel_,
       clear_, csr_, ind_;
   bool colour_ = false;
   bool brightColours_ = false;
