@@ -12,7 +12,7 @@
 namespace {
 
 TEST(PresenterOnVt100, NoColoursAndNoPadding) {
-  TextPage page;
+  TextPage page(24, 80);  // the page a 24-row terminal gives
   const char title[] = ">>> TARVOLIN <<<";
   for (int i = 0; title[i] != '\0'; ++i) page.At(1, 21 + i) = Cell{static_cast<std::uint8_t>(title[i]), 0x0C};
   page.At(24, 1) = Cell{'?', 0x0B};

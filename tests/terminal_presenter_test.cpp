@@ -234,10 +234,12 @@ class FakeTerminal {
 };
 
 // Where a fake terminal and the page differ, or "".
-std::string Difference(const FakeTerminal& terminal, const TextPage& page, int rows, int columns) {
+// The terminal's rows against the page's, the first of them showing page
+// row firstRow.
+std::string Difference(const FakeTerminal& terminal, const TextPage& page, int rows, int columns, int firstRow = 1) {
   for (int row = 1; row <= std::min(rows, page.Rows()); ++row)
     for (int column = 1; column <= std::min(columns, page.Columns()); ++column) {
-      const Cell& expected = page.At(row, column);
+      const Cell& expected = page.At(firstRow + row - 1, column);
       const FakeTerminal::Cell& shown = terminal.At(row, column);
       if (shown.glyph != PcGlyph(expected.character) || shown.attribute != expected.attribute) {
         char text[160];
@@ -439,6 +441,73 @@ TEST_F(PresenterOnXterm, ContinuedAfterAStopEverythingIsWrittenAgain) {
     presenter.Present();
     EXPECT_EQ(Visible(sink.text), Visible(first));
   }
+}
+
+// Fewer terminal rows than page rows: the window that fits, as low in the
+// page as it can be while it holds the cursor's row.
+TEST(PresenterShortTerminal, ShowsTheRowsThatHoldTheCursorAsLowAsTheyCan) {
+  struct Case {
+    int terminalRows;
+    int cursorRow;
+    int firstRowShown;
+  };
+  const Case cases[] = {
+      {20, 24, 6},   // the prompt above the key line: the bottom of the page
+      {20, 25, 6},
+      {12, 24, 14},
+      {12, 3, 3},    // the cursor high up: it is the first row shown
+      {20, 1, 1},
+      {25, 24, 1},   // all of it fits
+      {30, 24, 1},
+  };
+  for (const Case& test : cases) {
+    TextPage page;
+    for (int row = 1; row <= 25; ++row) {
+      char text[16];
+      std::snprintf(text, sizeof text, "row %d", row);
+      Write(page, row, 1, text, static_cast<std::uint8_t>(row));
+    }
+    page.cursorRow = test.cursorRow;
+    page.cursorColumn = 7;
+    page.cursorShape = CursorShape::Underline;
+    StringOutput sink;
+    TerminalPresenter presenter(page, Target(sink, "xterm-256color", test.terminalRows, 80));
+    FakeTerminal terminal(test.terminalRows, 80);
+    presenter.Present();
+    terminal.Feed(sink.text);
+    const std::string name = std::to_string(test.terminalRows) + " rows, cursor on " + std::to_string(test.cursorRow);
+    EXPECT_EQ(Difference(terminal, page, test.terminalRows, 80, test.firstRowShown), "") << name;
+    EXPECT_EQ(terminal.CursorRow(), test.cursorRow - test.firstRowShown + 1) << name;
+    EXPECT_EQ(terminal.CursorColumn(), 7) << name;
+  }
+}
+
+TEST_F(PresenterOnXterm, AResizeKeepsThePromptInViewAndGrowingBackShowsAll) {
+  for (int row = 1; row <= 25; ++row) Write(page_, row, 1, "a row of the page", static_cast<std::uint8_t>(row));
+  Write(page_, 24, 1, "Desired gas number? 12", 0x0B);
+  page_.cursorRow = 24;
+  page_.cursorColumn = 23;
+  page_.cursorShape = CursorShape::Underline;
+  Present();
+  presenter_.Resize(12, 80);
+  FakeTerminal small(12, 80);
+  sink_.text.clear();
+  presenter_.Present();
+  small.Feed(sink_.text);
+  EXPECT_EQ(Difference(small, page_, 12, 80, 14), "");
+  EXPECT_EQ(small.CursorRow(), 11);
+  // The page scrolls, the view stays at its bottom.
+  page_.ScrollUp(1, 24, 0x0B);
+  Write(page_, 24, 1, "Temperature (deg f)? ", 0x0B);
+  page_.cursorColumn = 22;
+  sink_.text.clear();
+  presenter_.Present();
+  small.Feed(sink_.text);
+  EXPECT_EQ(Difference(small, page_, 12, 80, 14), "");
+  presenter_.Resize(25, 80);
+  Present();
+  ExpectShown();
+  EXPECT_EQ(terminal_.CursorRow(), 24);
 }
 
 TEST_F(PresenterOnXterm, RestoreLeavesTheScreenAndPutsBackAttributesAndCursor) {

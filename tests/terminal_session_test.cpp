@@ -326,12 +326,23 @@ TEST(TerminalSession, ResizedMidLineTheScreenIsRedrawn) {
   ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
   pane.Literal("12");
   ASSERT_TRUE(pane.WaitFor("Desired gas number? 12"));
+  // Smaller than the page, with no key pressed: the rows that hold the
+  // prompt, page rows 6 to 25, at once.
   pane.Resize(60, 20);
-  ASSERT_TRUE(pane.WaitFor("   8 ........ Carbon Dioxide"));  // the top rows that fit
+  for (int i = 0; i < 300 && pane.Rows()[18] != "Desired gas number? 12"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::vector<std::string> rows = pane.Rows();
+  EXPECT_EQ(rows[18], "Desired gas number? 12") << pane.Screen();
+  EXPECT_EQ(rows[0], "          two of these and the temperature.  The units are:") << pane.Screen();
+  EXPECT_EQ(rows[14], "   8 ........ Carbon Dioxide") << pane.Screen();
+  EXPECT_EQ(pane.Cursor(), (std::pair<int, int>{19, 23}));
   pane.Literal("3");
-  pane.Resize(80, 25);
   ASSERT_TRUE(pane.WaitFor("Desired gas number? 123"));
-  const std::vector<std::string> rows = pane.Rows();
+  // Grown back: the whole page.
+  pane.Resize(80, 25);
+  for (int i = 0; i < 300 && pane.Rows()[0] != "                    >>> TARVOLIN <<<"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  rows = pane.Rows();
   EXPECT_EQ(rows[0], "                    >>> TARVOLIN <<<");
   EXPECT_EQ(rows[23], "Desired gas number? 123");
   EXPECT_EQ(pane.Cursor(), (std::pair<int, int>{24, 24}));

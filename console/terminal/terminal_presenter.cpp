@@ -272,13 +272,26 @@ void TerminalPresenter::ScrollWindowIfMoved() {
   for (int row = window - bestShift + 1; row <= window; ++row) rowKnown_[row - 1] = false;
 }
 
+// A terminal with fewer rows than the page shows the rows that fit, as
+// low in the page as they can be while they hold the cursor's row: the
+// prompt being answered is always in view.
+void TerminalPresenter::PlaceView() {
+  const int shown = std::min(page_.Rows(), terminalRows_);
+  const int cursorRow = std::clamp(page_.cursorRow, 1, page_.Rows());
+  const int top = std::min(page_.Rows() - shown + 1, cursorRow);
+  if (top == top_) return;
+  top_ = top;
+  std::fill(std::begin(rowKnown_), std::end(rowKnown_), false);
+}
+
 void TerminalPresenter::DrawCells() {
   const int rows = std::min(page_.Rows(), terminalRows_);
   const int columns = std::min(page_.Columns(), terminalColumns_);
   for (int row = 1; row <= rows; ++row) {
+    const int pageRow = top_ + row - 1;
     const bool known = rowKnown_[row - 1];
     for (int column = 1; column <= columns; ++column) {
-      const Cell& cell = page_.At(row, column);
+      const Cell& cell = page_.At(pageRow, column);
       Cell& shown = shown_[row - 1][column - 1];
       if (known && shown == cell) continue;
       shown = cell;
@@ -292,6 +305,10 @@ void TerminalPresenter::DrawCells() {
   }
 }
 
+int TerminalPresenter::CursorRowShown() const {
+  return std::clamp(page_.cursorRow - top_ + 1, 1, std::min(page_.Rows(), terminalRows_));
+}
+
 void TerminalPresenter::ShowCursor() {
   const CursorShape shape = page_.cursorShape;
   if (shape == CursorShape::Hidden) return;
@@ -300,7 +317,7 @@ void TerminalPresenter::ShowCursor() {
     shape_ = static_cast<int>(shape);
   }
   // Column W + 1 (a full row) shows the cursor on the row's last column.
-  const int row = std::clamp(page_.cursorRow, 1, std::min(page_.Rows(), terminalRows_));
+  const int row = CursorRowShown();
   const int column = std::clamp(page_.cursorColumn, 1, std::min(page_.Columns(), terminalColumns_));
   MoveTo(row, column);
 }
@@ -340,6 +357,7 @@ void TerminalPresenter::PresentNow() {
     std::fill(std::begin(rowKnown_), std::end(rowKnown_), false);
     cleared_ = true;
   }
+  PlaceView();
   ScrollWindowIfMoved();
   DrawCells();
   ShowCursor();
@@ -357,7 +375,7 @@ void TerminalPresenter::Tick() {
 void TerminalPresenter::Restore() {
   if (failed_) return;
   PresentNow();
-  const int row = std::clamp(page_.cursorRow, 1, std::min(page_.Rows(), terminalRows_));
+  const int row = CursorRowShown();
   const int column = std::clamp(page_.cursorColumn, 1, std::min(page_.Columns(), terminalColumns_));
   MoveTo(row, column);
   Append(reset_, resetLength_);

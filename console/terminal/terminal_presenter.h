@@ -63,7 +63,9 @@ class TerminalPresenter final : public Presenter {
   // Writes what changed: cells, the cursor's shape and place, new bells.
   // Nothing at all when nothing changed. After a SIGWINCH it first takes
   // the new size and redraws all of the page that fits; after a SIGCONT
-  // it redraws all of it, cursor shape and visibility too.
+  // it redraws all of it, cursor shape and visibility too. A terminal with
+  // fewer rows than the page shows the rows that fit, as low in the page
+  // as they can be while they hold the cursor's row.
   void Present() override;
   // Presents when 1/30 s has passed since the last present.
   void Tick() override;
@@ -114,7 +116,9 @@ class TerminalPresenter final : public Presenter {
   void SetAttribute(std::uint8_t attribute);
   void WriteGlyph(std::uint8_t character);
   void ScrollWindowIfMoved();
+  void PlaceView();
   void DrawCells();
+  int CursorRowShown() const;
   void ShowCursor();
   void RingBells();
   void PresentNow();
@@ -140,10 +144,12 @@ class TerminalPresenter final : public Presenter {
   char reset_[3 * kCapabilitySize] = {};
   std::size_t resetLength_ = 0;
 
-  // What the terminal shows. A row not known is drawn whole.
+  // What the terminal shows, by terminal row. A row not known is drawn
+  // whole.
   Cell shown_[TextPage::kMaxRows][TextPage::kMaxColumns];
   bool rowKnown_[TextPage::kMaxRows] = {};
   bool cleared_ = false;
+  int top_ = 1;            // the page row on the terminal's first row
   int pageRows_ = 0;       // the page's geometry at the last present
   int pageColumns_ = 0;
   int attribute_ = -1;     // the terminal's attribute; -1 unknown
