@@ -416,6 +416,7 @@ TEST(TerminalSession, OutputRedirectedKeepsTheEchoOnTheTerminal) {
 
 TEST(TerminalSession, StoppedAndContinuedTheDialogueGoesOn) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (Shell("command -v bash").empty()) GTEST_SKIP() << "bash, the shell with job control, is not installed";
   TmuxPane pane("jobcontrol", "", TmuxPane::Start::InteractiveShell);
   const std::string directory = pane.Directory();
   ASSERT_TRUE(pane.WaitFor("$ ")) << pane.Screen();
