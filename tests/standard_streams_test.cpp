@@ -287,7 +287,11 @@ TEST(HungUpTerminal, EndsWithALineOnStandardErrorAndNeverSpins) {
   close(master);
   const std::string said = ReadFrom(error.Read());
   EXPECT_EQ(WaitBounded(child), 255);
-  EXPECT_EQ(said, "tarvolin: cannot write standard output: Input/output error\n");
+  // Mostly the read gives the end of input and the report's write then
+  // fails; a read caught in the middle of the hang-up fails itself.
+  EXPECT_TRUE(said == "tarvolin: cannot write standard output: Input/output error\n" ||
+              said == "tarvolin: cannot read standard input: Input/output error\n")
+      << said;
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
