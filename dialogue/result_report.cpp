@@ -6,6 +6,7 @@
 #include "console/prompted_input.h"
 #include "dialogue/selection_dialogues.h"
 #include "eos/calculation_cases.h"
+#include "eos/molar_volume_solver.h"
 
 void PrintReport(SessionState& s, Console& console) {
   Printer& printer = console.printer;
@@ -80,6 +81,83 @@ bool ComputeRow(SessionState& s, Console& console, bool trial) {
   return ComputeCase<CheckEachStore>(s, console);
 }
 
+bool Due(const SessionState& s, Real temperature) {
+  return s.RangeStep >= 0 ? Load(temperature) <= Load(s.RangeLimit) : Load(temperature) >= Load(s.RangeLimit);
+}
+
+template <class Check>
+Real NextTemperature(const SessionState& s, Real temperature) {
+  return Check::Store(Load(temperature) + Load(s.RangeStep));
+}
+
+// Rows of case 1 or 3 solved side by side: the steps of ComputeCase1 and
+// ComputeCase3 with the solve taken apart, the solves run in step and each
+// iteration's powers of every row's guess formed together, so that the unit
+// works on several rows at once. As one trial with one fault test at its
+// end, on copies of the session, one a row.
+constexpr int kLanes = 4;
+
+struct SideBySide {
+  explicit SideBySide(const SessionState& s) {
+    for (SessionState& lane : lanes) lane = s;
+  }
+  SessionState lanes[kLanes];
+};
+
+// The rows due from Temperature on, at most kLanes, computed into the
+// lanes in order; 0 when a row faulted or its solve ended otherwise than
+// converged, with the flags then cleared and the session untouched: those
+// rows go one at a time.
+int ComputeSideBySide(const SessionState& s, Console& console, SideBySide& side) {
+  const SavedReals start(s);
+  Real temperature[kLanes] = {s.Temperature};
+  int rows = 1;
+  while (rows < kLanes) {
+    const Real next = NextTemperature<CheckAfterRun>(s, temperature[rows - 1]);
+    if (next == temperature[rows - 1] || !Due(s, next)) break;
+    temperature[rows++] = next;
+  }
+  for (int k = 0; k < rows; ++k) {
+    SessionState& lane = side.lanes[k];
+    start.Restore(lane);
+    lane.Temperature = temperature[k];
+    AbsoluteConditions<CheckAfterRun>(lane);
+    StartMolarVolume<CheckAfterRun>(lane);
+  }
+  bool solving[kLanes] = {};
+  for (int k = 0; k < rows; ++k) solving[k] = true;
+  bool converged = true;
+  for (int iteration = 1, left = rows; left > 0 && converged; ++iteration) {
+    Extended guesses[kLanes];
+    Extended powers[kLanes][3];
+    int count = 0;
+    for (int k = 0; k < rows; ++k)
+      if (solving[k]) guesses[count++] = Load(side.lanes[k].Guess);
+    PowersOfEach(guesses, count, powers);
+    for (int k = 0, j = 0; k < rows; ++k) {
+      if (!solving[k]) continue;
+      const GuessPowers p{powers[j][0], powers[j][1], powers[j][2]};
+      ++j;
+      const NewtonStep step = NewtonIteration<CheckAfterRun>(side.lanes[k], console, iteration, p);
+      if (step == NewtonStep::Again) continue;
+      solving[k] = false;
+      --left;
+      if (step == NewtonStep::GaveUp) converged = false;
+    }
+  }
+  if (converged) {
+    for (int k = 0; k < rows; ++k) {
+      if (RowNumber(s.CaseNumber) == 1)
+        MassFromMolarVolume<CheckAfterRun>(side.lanes[k]);
+      else
+        VolumeFromMolarVolume<CheckAfterRun>(side.lanes[k]);
+    }
+  }
+  if (converged && !ArithmeticFaultsPending()) return rows;
+  ClearArithmeticFaults();
+  return 0;
+}
+
 }  // namespace
 
 bool ComputeSelectedCase(SessionState& s, Console& console) { return ComputeCase<CheckEachStore>(s, console); }
@@ -111,20 +189,27 @@ void RangeTableRows(SessionState& s, Console& console, RowChecks checks) {
   // arithmetic). A step that is not positive makes the solver print each
   // iteration: then every row takes the checked path.
   const bool trial = checks == RowChecks::AfterEachRow && s.Increment > 0;
+  // Cases 1 and 3 solve: their rows go side by side, case 2's one by one.
+  const bool sideBySide = trial && RowNumber(s.CaseNumber) != 2;
+  SideBySide side(s);
   for (;;) {
-    const bool due = s.RangeStep >= 0 ? Load(s.Temperature) <= Load(s.RangeLimit)
-                                      : Load(s.Temperature) >= Load(s.RangeLimit);
-    if (!due) return;
-    if (!ComputeRow(s, console, trial)) return;  // left at the row that failed
-    printer.BeginTemplateLine(row);
-    printer.PrintNumber(s.Temperature, ItemEnd::Continue);
-    printer.PrintNumber(s.PressureGauge, ItemEnd::Continue);
-    printer.PrintNumber(s.Volume, ItemEnd::Continue);
-    printer.PrintNumber(s.Mass, ItemEnd::EndLine);
-    const Real previous = s.Temperature;
-    s.Temperature = StoreReal(Load(s.Temperature) + Load(s.RangeStep));
-    // A step lost in rounding (or a zero step) could never end the table:
-    // it ends after the row that did not advance.
-    if (s.Temperature == previous) return;
+    if (!Due(s, s.Temperature)) return;
+    const int sideRows = sideBySide ? ComputeSideBySide(s, console, side) : 0;
+    if (sideRows == 0 && !ComputeRow(s, console, trial)) return;  // left at the row that failed
+    for (int k = 0; k < (sideRows == 0 ? 1 : sideRows); ++k) {
+      // A row solved beside the others becomes the session's; its
+      // temperature is the one the step below gave, and it is due.
+      if (sideRows != 0) SavedReals(side.lanes[k]).Restore(s);
+      printer.BeginTemplateLine(row);
+      printer.PrintNumber(s.Temperature, ItemEnd::Continue);
+      printer.PrintNumber(s.PressureGauge, ItemEnd::Continue);
+      printer.PrintNumber(s.Volume, ItemEnd::Continue);
+      printer.PrintNumber(s.Mass, ItemEnd::EndLine);
+      const Real previous = s.Temperature;
+      s.Temperature = NextTemperature<CheckEachStore>(s, s.Temperature);
+      // A step lost in rounding (or a zero step) could never end the
+      // table: it ends after the row that did not advance.
+      if (s.Temperature == previous) return;
+    }
   }
 }

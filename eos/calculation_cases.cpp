@@ -22,11 +22,27 @@ void AbsoluteToGauge(SessionState& s) {
 }
 
 template <class Check>
-bool ComputeCase1(SessionState& s, Console& console) {
+void MassFromMolarVolume(SessionState& s) {
+  s.Mass = Check::Store((Load(s.Gas().MolarMass) * Load(s.Volume)) / Load(s.MolarVolume));
+}
+
+template <class Check>
+void VolumeFromMolarVolume(SessionState& s) {
+  // Here the division comes first.
+  s.Volume = Check::Store((Load(s.MolarVolume) / Load(s.Gas().MolarMass)) * Load(s.Mass));
+}
+
+template <class Check>
+void AbsoluteConditions(SessionState& s) {
   GaugeToAbsolute<Check>(s);
   FahrenheitToKelvin<Check>(s);
+}
+
+template <class Check>
+bool ComputeCase1(SessionState& s, Console& console) {
+  AbsoluteConditions<Check>(s);
   if (!SolveMolarVolumeWith<Check>(s, console)) return false;
-  s.Mass = Check::Store((Load(s.Gas().MolarMass) * Load(s.Volume)) / Load(s.MolarVolume));
+  MassFromMolarVolume<Check>(s);
   return true;
 }
 
@@ -50,11 +66,9 @@ bool ComputeCase2(SessionState& s, Console&) {
 
 template <class Check>
 bool ComputeCase3(SessionState& s, Console& console) {
-  GaugeToAbsolute<Check>(s);
-  FahrenheitToKelvin<Check>(s);
+  AbsoluteConditions<Check>(s);
   if (!SolveMolarVolumeWith<Check>(s, console)) return false;
-  // Here the division comes first.
-  s.Volume = Check::Store((Load(s.MolarVolume) / Load(s.Gas().MolarMass)) * Load(s.Mass));
+  VolumeFromMolarVolume<Check>(s);
   return true;
 }
 
@@ -64,6 +78,12 @@ template void FahrenheitToKelvin<CheckEachStore>(SessionState&);
 template void FahrenheitToKelvin<CheckAfterRun>(SessionState&);
 template void AbsoluteToGauge<CheckEachStore>(SessionState&);
 template void AbsoluteToGauge<CheckAfterRun>(SessionState&);
+template void AbsoluteConditions<CheckEachStore>(SessionState&);
+template void AbsoluteConditions<CheckAfterRun>(SessionState&);
+template void MassFromMolarVolume<CheckEachStore>(SessionState&);
+template void MassFromMolarVolume<CheckAfterRun>(SessionState&);
+template void VolumeFromMolarVolume<CheckEachStore>(SessionState&);
+template void VolumeFromMolarVolume<CheckAfterRun>(SessionState&);
 template bool ComputeCase1<CheckEachStore>(SessionState&, Console&);
 template bool ComputeCase1<CheckAfterRun>(SessionState&, Console&);
 template bool ComputeCase2<CheckEachStore>(SessionState&, Console&);

@@ -24,6 +24,16 @@ template <class Check = CheckEachStore>
 template <class Check = CheckEachStore>
 [[nodiscard]] bool ComputeCase3(SessionState& state, Console& console);
 
+// Cases 1 and 3 in their parts, for rows solved side by side: the
+// absolute pressure and temperature the solve starts from, then (after
+// the solve) the mass or the volume.
+template <class Check>
+void AbsoluteConditions(SessionState& state);
+template <class Check>
+void MassFromMolarVolume(SessionState& state);
+template <class Check>
+void VolumeFromMolarVolume(SessionState& state);
+
 // The unit conversions, each one formula.
 template <class Check = CheckEachStore>
 void GaugeToAbsolute(SessionState& state);

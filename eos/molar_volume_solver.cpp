@@ -5,7 +5,7 @@
 #include "console/console.h"
 
 template <class Check>
-bool SolveMolarVolumeWith(SessionState& s, Console& console) {
+void StartMolarVolume(SessionState& s) {
   const GasRecord& gas = s.Gas();
   const Extended T = Load(s.TemperatureK);
   const Extended P = Load(s.PressureAtm);
@@ -28,37 +28,56 @@ bool SolveMolarVolumeWith(SessionState& s, Console& console) {
 
   // Step 2: start from the ideal-gas molar volume.
   s.Guess = Check::Store((R * T) / P);
+}
 
+template <class Check>
+NewtonStep NewtonIteration(SessionState& s, Console& console, int iteration, const GuessPowers& p) {
+  const Extended G = Load(s.Guess);
+  s.Residual = Check::Store((((p.fourth * Load(s.Coef4)) + (p.third * Load(s.Coef3))) + (p.second * Load(s.Coef2))) +
+                            (Load(s.Coef1) * G) + Load(s.Coef0));
+  s.Slope = Check::Store((((p.third * Load(s.Coef4)) * 4) + ((p.second * Load(s.Coef3)) * 3)) +
+                         ((Load(s.Coef2) * G) * 2) + Load(s.Coef1));
+  s.MolarVolume = Check::Store(G - (Load(s.Residual) / Load(s.Slope)));
+
+  // The line shows the difference rounded to a Real; the test below
+  // uses it unrounded.
+  if (s.Increment <= 0) {
+    if constexpr (Check::kDeferred) return NewtonStep::GaveUp;
+    console.printer.PrintString("Difference by Newton method =", ItemEnd::Continue);
+    console.printer.PrintNumber(Check::Store(std::fabs(Load(s.MolarVolume) - Load(s.Guess))), ItemEnd::EndLine);
+  }
+  // Two stored Reals: their difference cannot fault, so no check here.
+  const Extended difference = std::fabs(Load(s.MolarVolume) - Load(s.Guess));
+  if (!(difference > Load(1e-6f))) return NewtonStep::Converged;
+  s.Guess = s.MolarVolume;
+  if (iteration == kNewtonIterationBound) {
+    if constexpr (Check::kDeferred) return NewtonStep::GaveUp;
+    console.printer.PrintString("Newton method did not converge", ItemEnd::EndLine);
+    return NewtonStep::GaveUp;
+  }
+  return NewtonStep::Again;
+}
+
+GuessPowers PowersOfGuess(const SessionState& s) {
+  const Extended G = Load(s.Guess);
+  return GuessPowers{Power(G, 4), Power(G, 3), Power(G, 2)};
+}
+
+template <class Check>
+bool SolveMolarVolumeWith(SessionState& s, Console& console) {
+  StartMolarVolume<Check>(s);
   // Step 3: Newton's method, the powers of each new guess formed once for
   // both formulas.
   for (int iteration = 1;; ++iteration) {
-    const Extended G = Load(s.Guess);
-    const Extended G4 = Power(G, 4), G3 = Power(G, 3), G2 = Power(G, 2);
-    s.Residual = Check::Store((((G4 * Load(s.Coef4)) + (G3 * Load(s.Coef3))) + (G2 * Load(s.Coef2))) +
-                              (Load(s.Coef1) * G) + Load(s.Coef0));
-    s.Slope = Check::Store((((G3 * Load(s.Coef4)) * 4) + ((G2 * Load(s.Coef3)) * 3)) + ((Load(s.Coef2) * G) * 2) +
-                           Load(s.Coef1));
-    s.MolarVolume = Check::Store(G - (Load(s.Residual) / Load(s.Slope)));
-
-    // The line shows the difference rounded to a Real; the test below
-    // uses it unrounded.
-    if (s.Increment <= 0) {
-      if constexpr (Check::kDeferred) return false;
-      console.printer.PrintString("Difference by Newton method =", ItemEnd::Continue);
-      console.printer.PrintNumber(Check::Store(std::fabs(Load(s.MolarVolume) - Load(s.Guess))), ItemEnd::EndLine);
-    }
-    // Two stored Reals: their difference cannot fault, so no check here.
-    const Extended difference = std::fabs(Load(s.MolarVolume) - Load(s.Guess));
-    if (!(difference > Load(1e-6f))) return true;
-    s.Guess = s.MolarVolume;
-    if (iteration == kNewtonIterationBound) {
-      if constexpr (Check::kDeferred) return false;
-      console.printer.PrintString("Newton method did not converge", ItemEnd::EndLine);
-      return false;
-    }
+    const NewtonStep step = NewtonIteration<Check>(s, console, iteration, PowersOfGuess(s));
+    if (step != NewtonStep::Again) return step == NewtonStep::Converged;
   }
 }
 
+template void StartMolarVolume<CheckEachStore>(SessionState&);
+template void StartMolarVolume<CheckAfterRun>(SessionState&);
+template NewtonStep NewtonIteration<CheckEachStore>(SessionState&, Console&, int, const GuessPowers&);
+template NewtonStep NewtonIteration<CheckAfterRun>(SessionState&, Console&, int, const GuessPowers&);
 template bool SolveMolarVolumeWith<CheckEachStore>(SessionState&, Console&);
 template bool SolveMolarVolumeWith<CheckAfterRun>(SessionState&, Console&);
 

@@ -18,3 +18,16 @@ inline constexpr int kNewtonIterationBound = 100;
 // the other prints or gives up.
 template <class Check>
 [[nodiscard]] bool SolveMolarVolumeWith(SessionState& state, Console& console);
+
+// The solve in its parts, for rows solved side by side: the coefficients
+// and the first guess, then iterations, each given the powers 4, 3 and 2 of
+// the guess, until one returns other than Again (1 is the first iteration).
+enum class NewtonStep { Again, Converged, GaveUp };
+struct GuessPowers {
+  Extended fourth, third, second;
+};
+template <class Check>
+void StartMolarVolume(SessionState& state);
+GuessPowers PowersOfGuess(const SessionState& state);
+template <class Check>
+[[nodiscard]] NewtonStep NewtonIteration(SessionState& state, Console& console, int iteration, const GuessPowers& powers);

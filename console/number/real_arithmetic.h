@@ -75,3 +75,8 @@ struct CheckAfterRun {
 inline bool ArithmeticFaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
 // Clears those flags, before a run is repeated with CheckEachStore.
 inline void ClearArithmeticFaults() { std::feclearexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
+
+// The powers 4, 3 and 2 of each of `count` bases, each as Power forms it
+// (powers[i][0] is bases[i]^4): all the logarithms first, then the
+// exponentials, so that the unit works on several bases side by side.
+void PowersOfEach(const Extended* bases, int count, Extended (*powers)[3]);
