@@ -1,7 +1,7 @@
 #include "dialogue/result_report.h"
 
 #include <cstddef>
-#include <iterator>
+#include <cstring>
 
 #include "console/prompted_input.h"
 #include "dialogue/selection_dialogues.h"
@@ -39,31 +39,26 @@ bool ComputeCase(SessionState& s, Console& console) {
   }
 }
 
-// Every Real of the session, for a row to be put back where it started.
-constexpr Real SessionState::* kSessionReals[] = {
-    &SessionState::CaseNumber,   &SessionState::Increment,     &SessionState::RangeStart,
-    &SessionState::RangeStop,    &SessionState::RangeLimit,    &SessionState::RangeStep,
-    &SessionState::Temperature,  &SessionState::PressureGauge, &SessionState::Volume,
-    &SessionState::Mass,         &SessionState::LoopIndex,     &SessionState::GasNumber,
-    &SessionState::AtmospherePsi, &SessionState::PressureAtm,  &SessionState::TemperatureK,
-    &SessionState::MolarVolume,  &SessionState::TermA,         &SessionState::TermB,
-    &SessionState::Epsilon,      &SessionState::GasConstant,   &SessionState::Coef0,
-    &SessionState::Coef1,        &SessionState::Coef2,         &SessionState::Coef3,
-    &SessionState::Coef4,        &SessionState::Guess,         &SessionState::Residual,
-    &SessionState::Slope,        &SessionState::PressurePascal,
-};
-
-static_assert(sizeof(SessionState) == std::size(kSessionReals) * sizeof(Real) + sizeof(Text) + sizeof(GasTable),
-              "a Real of the session is missing from kSessionReals");
+// Every Real of the session, for a row to be put back where it started:
+// CaseNumber, and after the menu answer all the others one after another,
+// copied as one block. The checks fail when a Real is added elsewhere.
+constexpr std::size_t kRealsAfterMenu = 28;
+static_assert(sizeof(SessionState) == (1 + kRealsAfterMenu) * sizeof(Real) + sizeof(Text) + sizeof(GasTable),
+              "a session variable is not a Real of the block below");
+static_assert(offsetof(SessionState, PressurePascal) + sizeof(Real) - offsetof(SessionState, Increment) ==
+                  kRealsAfterMenu * sizeof(Real),
+              "the session's Reals after the menu answer are not one block");
 
 struct SavedReals {
-  explicit SavedReals(const SessionState& s) {
-    for (std::size_t i = 0; i < std::size(kSessionReals); ++i) values[i] = s.*kSessionReals[i];
+  explicit SavedReals(const SessionState& s) : caseNumber(s.CaseNumber) {
+    std::memcpy(rest, reinterpret_cast<const unsigned char*>(&s) + offsetof(SessionState, Increment), sizeof rest);
   }
   void Restore(SessionState& s) const {
-    for (std::size_t i = 0; i < std::size(kSessionReals); ++i) s.*kSessionReals[i] = values[i];
+    s.CaseNumber = caseNumber;
+    std::memcpy(reinterpret_cast<unsigned char*>(&s) + offsetof(SessionState, Increment), rest, sizeof rest);
   }
-  Real values[std::size(kSessionReals)];
+  Real caseNumber;
+  Real rest[kRealsAfterMenu];
 };
 
 // A table row's computation. As a trial it runs with one fault test at
@@ -117,23 +112,28 @@ int ComputeSideBySide(const SessionState& s, Console& console, SideBySide& side)
     if (next == temperature[rows - 1] || !Due(s, next)) break;
     temperature[rows++] = next;
   }
+  Extended bases[kLanes];
+  Extended powers[kLanes][3];
   for (int k = 0; k < rows; ++k) {
     SessionState& lane = side.lanes[k];
     start.Restore(lane);
     lane.Temperature = temperature[k];
     AbsoluteConditions<CheckAfterRun>(lane);
-    StartMolarVolume<CheckAfterRun>(lane);
+    bases[k] = Load(lane.TemperatureK);
   }
+  // The squares of the temperatures together too; their fourth and third
+  // powers are formed unused, and cannot fault: a Real's fourth power is
+  // far inside the extended range.
+  PowersOfEach(bases, rows, powers);
+  for (int k = 0; k < rows; ++k) StartMolarVolume<CheckAfterRun>(side.lanes[k], powers[k][2]);
   bool solving[kLanes] = {};
   for (int k = 0; k < rows; ++k) solving[k] = true;
   bool converged = true;
   for (int iteration = 1, left = rows; left > 0 && converged; ++iteration) {
-    Extended guesses[kLanes];
-    Extended powers[kLanes][3];
     int count = 0;
     for (int k = 0; k < rows; ++k)
-      if (solving[k]) guesses[count++] = Load(side.lanes[k].Guess);
-    PowersOfEach(guesses, count, powers);
+      if (solving[k]) bases[count++] = Load(side.lanes[k].Guess);
+    PowersOfEach(bases, count, powers);
     for (int k = 0, j = 0; k < rows; ++k) {
       if (!solving[k]) continue;
       const GuessPowers p{powers[j][0], powers[j][1], powers[j][2]};

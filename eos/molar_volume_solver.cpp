@@ -6,6 +6,11 @@
 
 template <class Check>
 void StartMolarVolume(SessionState& s) {
+  StartMolarVolume<Check>(s, Power(Load(s.TemperatureK), 2));
+}
+
+template <class Check>
+void StartMolarVolume(SessionState& s, Extended T2) {
   const GasRecord& gas = s.Gas();
   const Extended T = Load(s.TemperatureK);
   const Extended P = Load(s.PressureAtm);
@@ -17,9 +22,8 @@ void StartMolarVolume(SessionState& s) {
   //          + (-R T B0 b - R c B0/T^2 + A0 a) v + R c B0 b/T^2,
   // each one formula evaluated in the order written and rounded once when
   // stored: another order of the same terms can change the last bit.
-  // Power depends on nothing but its base and exponent, so each power is
-  // formed once and used in every term that names it.
-  const Extended T2 = Power(T, 2);
+  // T2 is Power(T, 2): a power depends on nothing but its base and
+  // exponent, so each is formed once and used in every term that names it.
   s.Coef0 = Check::Store((((c * b) * B0) / T2) * R);
   s.Coef1 = Check::Store(((((-R) * b) * B0) * T - ((c * B0) / T2) * R) + (a * A0));
   s.Coef2 = Check::Store((((B0 * R) * T) - ((c / T2) * R)) - A0);
@@ -76,6 +80,7 @@ bool SolveMolarVolumeWith(SessionState& s, Console& console) {
 
 template void StartMolarVolume<CheckEachStore>(SessionState&);
 template void StartMolarVolume<CheckAfterRun>(SessionState&);
+template void StartMolarVolume<CheckAfterRun>(SessionState&, Extended);
 template NewtonStep NewtonIteration<CheckEachStore>(SessionState&, Console&, int, const GuessPowers&);
 template NewtonStep NewtonIteration<CheckAfterRun>(SessionState&, Console&, int, const GuessPowers&);
 template bool SolveMolarVolumeWith<CheckEachStore>(SessionState&, Console&);

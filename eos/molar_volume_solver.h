@@ -28,6 +28,9 @@ struct GuessPowers {
 };
 template <class Check>
 void StartMolarVolume(SessionState& state);
+// The same given TemperatureK^2 as Power forms it.
+template <class Check>
+void StartMolarVolume(SessionState& state, Extended temperatureSquared);
 GuessPowers PowersOfGuess(const SessionState& state);
 template <class Check>
 [[nodiscard]] NewtonStep NewtonIteration(SessionState& state, Console& console, int iteration, const GuessPowers& powers);
