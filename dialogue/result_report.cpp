@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "console/prompted_input.h"
 #include "dialogue/selection_dialogues.h"
@@ -201,10 +202,8 @@ void RangeTableRows(SessionState& s, Console& console, RowChecks checks) {
       // temperature is the one the step below gave, and it is due.
       if (sideRows != 0) SavedReals(side.lanes[k]).Restore(s);
       printer.BeginTemplateLine(row);
-      printer.PrintNumber(s.Temperature, ItemEnd::Continue);
-      printer.PrintNumber(s.PressureGauge, ItemEnd::Continue);
-      printer.PrintNumber(s.Volume, ItemEnd::Continue);
-      printer.PrintNumber(s.Mass, ItemEnd::EndLine);
+      const Real items[] = {s.Temperature, s.PressureGauge, s.Volume, s.Mass};
+      printer.PrintNumbers(items, std::size(items));
       const Real previous = s.Temperature;
       s.Temperature = NextTemperature<CheckEachStore>(s, s.Temperature);
       // A step lost in rounding (or a zero step) could never end the

@@ -195,6 +195,59 @@ TEST(PrintedLines, PreparedTemplateOnThePageAsGivenAsText) {
   EXPECT_NE(fromText.Row(2), "");
 }
 
+TEST(PrintedLines, NumbersTogetherAsOneByOne) {
+  // PrintNumbers gathers a line's items before they reach the writer: the
+  // bytes, the page, the cursor and any error must be those of printing
+  // them one at a time.
+  // Two fields of 200 and 53 places: the template is cut at 255 characters.
+  const std::string wideTemplate = "x" + std::string(200, '#') + "y" + std::string(200, '#');
+  struct Case {
+    const char* templateText;  // nullptr for a plain line
+    std::vector<Real> values;
+    int error;  // 0 for none
+  };
+  const Case cases[] = {
+      {"######.##      #######.###       #####.######    ######.######", {70.0f, 1234.5678f, 10.5f, -0.25f}, 0},
+      {"Pressure (psig)....... ######.#######", {1.0f, 2.0f, 3.0f}, 0},  // the template again, twice
+      {wideTemplate.c_str(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 0},  // past the piece's room
+      {"###.# \\  \\", {1.5f, 2.5f}, kErrorTypeMismatch},               // a text field second
+      {"no field", {1.0f, 2.0f}, kErrorIllegalFunctionCall},
+      {nullptr, {-3.25f, 0.5f, 1e20f, 123456.7f}, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string label = c.templateText != nullptr ? c.templateText : "(plain)";
+    RedirectedConsole together, single;
+    ScreenConsole togetherPage, singlePage;
+    int errors[4] = {};
+    int at = 0;
+    for (Printer* printer : {&together.printer, &single.printer, &togetherPage.printer, &singlePage.printer}) {
+      const bool asOne = printer == &together.printer || printer == &togetherPage.printer;
+      try {
+        printer->PrintString("lead", ItemEnd::Continue);
+        if (c.templateText != nullptr) printer->BeginTemplateLine(c.templateText);
+        if (asOne) {
+          printer->PrintNumbers(c.values.data(), c.values.size());
+        } else {
+          for (std::size_t i = 0; i < c.values.size(); ++i)
+            printer->PrintNumber(c.values[i], i + 1 == c.values.size() ? ItemEnd::EndLine : ItemEnd::Continue);
+        }
+        printer->PrintNumber(9.0f, ItemEnd::EndLine);  // and the next line as before
+      } catch (const ProgramEnding& ending) {
+        errors[at] = ending.errorNumber;
+      }
+      ++at;
+    }
+    EXPECT_EQ(errors[0], c.error) << label;
+    EXPECT_EQ(errors[1], c.error) << label;
+    EXPECT_EQ(errors[2], c.error) << label;
+    EXPECT_EQ(errors[3], c.error) << label;
+    EXPECT_EQ(together.output.text, single.output.text) << label;
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(togetherPage.Row(row), singlePage.Row(row)) << label << " row " << row;
+    EXPECT_EQ(togetherPage.page.cursorRow, singlePage.page.cursorRow) << label;
+    EXPECT_EQ(togetherPage.page.cursorColumn, singlePage.page.cursorColumn) << label;
+  }
+}
+
 TEST(PrintedLines, TemplateModeEndsWithTheLine) {
   RedirectedConsole console;
   console.printer.BeginTemplateLine(" ### ........ \\                  \\");

@@ -30,6 +30,18 @@ void Printer::PrintNumber(Real value, ItemEnd end) {
   FinishTemplateItem(pieceUsed_ + length, end);
 }
 
+void Printer::PrintNumbers(const Real* values, std::size_t count) {
+  // Together only in template mode, where no fit check looks at the column
+  // between the items.
+  batching_ = template_ != nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (batching_ && pieceUsed_ > kPieceCapacity) FlushPiece();
+    PrintNumber(values[i], i + 1 == count ? ItemEnd::EndLine : ItemEnd::Continue);
+  }
+  batching_ = false;
+  FlushPiece();
+}
+
 void Printer::BeginTemplateLine(const char* templateText) {
   own_.Prepare(templateText);
   BeginTemplateLine(own_);
@@ -52,21 +64,23 @@ void Printer::PrintPlain(const char* text, std::size_t length, ItemEnd end) {
 }
 
 const TemplateField& Printer::PendingField(TemplateFieldKind itemKind) {
-  pieceUsed_ = 0;
   if (!fieldPending_) {
     // The first field, or the template over again after its last.
     if (template_->FieldCount() == 0) {
       template_ = nullptr;
+      batching_ = false;
+      FlushPiece();
       RaiseError(kErrorIllegalFunctionCall);
     }
     field_ = 0;
     fieldPending_ = true;
-    pieceUsed_ = AppendTemplate(0, 0, template_->Step(0).fieldBegin);
+    pieceUsed_ = AppendTemplate(pieceUsed_, 0, template_->Step(0).fieldBegin);
   }
   const TemplateField& field = template_->Step(field_).field;
   if (field.kind != itemKind) {
     template_ = nullptr;
-    writer_.WriteText(piece_, pieceUsed_);
+    batching_ = false;
+    FlushPiece();
     RaiseError(kErrorTypeMismatch);
   }
   return field;
@@ -82,7 +96,13 @@ void Printer::FinishTemplateItem(std::size_t used, ItemEnd end) {
     piece_[used++] = '\r';  // the writer's line end
     template_ = nullptr;
   }
-  writer_.WriteText(piece_, used);
+  pieceUsed_ = used;
+  if (!batching_) FlushPiece();
+}
+
+void Printer::FlushPiece() {
+  if (pieceUsed_ > 0) writer_.WriteText(piece_, pieceUsed_);
+  pieceUsed_ = 0;
 }
 
 std::size_t Printer::AppendTemplate(std::size_t used, std::size_t begin, std::size_t end) {

@@ -22,6 +22,10 @@ class Printer {
   void PrintString(const Text& text, ItemEnd end);
   // Plain mode: the free number format. Template mode: the pending numeric field.
   void PrintNumber(Real value, ItemEnd end);
+  // The values as successive number items, the last ending the line: the
+  // same as PrintNumber for each, but in template mode they reach the
+  // writer together.
+  void PrintNumbers(const Real* values, std::size_t count);
   // Enters template mode with a copy of the template; nothing is written yet.
   void BeginTemplateLine(const char* templateText);
   // The same with a template parsed beforehand, which must outlive the line.
@@ -34,7 +38,8 @@ class Printer {
   // A template item goes to the writer in one piece: the literal text
   // before its field (first field only), the item, the literal text up to
   // the next field and the line end. The two literal runs are disjoint
-  // parts of the template.
+  // parts of the template. PrintNumbers gathers several: the piece buffer
+  // holds one more item past kPieceCapacity.
   static constexpr std::size_t kPieceCapacity = PreparedTemplate::kCapacity + kItemCapacity + 1;
 
   void PrintPlain(const char* text, std::size_t length, ItemEnd end);
@@ -44,6 +49,7 @@ class Printer {
   const TemplateField& PendingField(TemplateFieldKind itemKind);
   // The item has been formatted into the piece after `used` chars.
   void FinishTemplateItem(std::size_t used, ItemEnd end);
+  void FlushPiece();
   std::size_t AppendTemplate(std::size_t used, std::size_t begin, std::size_t end);
 
   ConsoleWriter& writer_;
@@ -51,6 +57,7 @@ class Printer {
   PreparedTemplate own_;                        // the copy of a template given as text
   std::size_t field_ = 0;                       // the step of the pending field
   bool fieldPending_ = false;
-  std::size_t pieceUsed_ = 0;                   // literal text waiting in the piece
-  char piece_[kPieceCapacity] = {};
+  std::size_t pieceUsed_ = 0;                   // what waits in the piece
+  bool batching_ = false;                       // in PrintNumbers
+  char piece_[2 * kPieceCapacity] = {};
 };
