@@ -305,7 +305,8 @@ TEST(TerminalSession, FaultReportThenClosingPrompt) {
 
 TEST(TerminalSession, TerminateFromOutsideRestoresTheTerminal) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  for (const char* signal : {"TERM", "HUP", "INT"}) {
+  const std::pair<const char*, int> kSignals[] = {{"TERM", 15}, {"HUP", 1}, {"INT", 2}, {"ABRT", 6}};
+  for (const auto& [signal, number] : kSignals) {
     TmuxPane pane(std::string("signal") + signal);
     ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
     pane.Keys("IC");  // the block cursor is on when the signal comes
@@ -314,8 +315,7 @@ TEST(TerminalSession, TerminateFromOutsideRestoresTheTerminal) {
     const std::string pid = pane.ProgramPid();
     ASSERT_FALSE(pid.empty());
     Shell(std::string("kill -") + signal + " " + pid);
-    const int expected = 128 + (std::string(signal) == "TERM" ? 15 : std::string(signal) == "HUP" ? 1 : 2);
-    EXPECT_EQ(pane.ExitStatus(), expected) << signal;
+    EXPECT_EQ(pane.ExitStatus(), 128 + number) << signal;
     EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter()) << signal;
   }
 }

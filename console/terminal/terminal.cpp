@@ -11,8 +11,9 @@
 namespace {
 
 // SIGPIPE too: standard output piped into a reader that quits would
-// otherwise end the program with the keyboard still in raw mode.
-constexpr int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
+// otherwise end the program with the keyboard still in raw mode; and
+// SIGABRT, so that a failed assertion leaves a usable terminal.
+constexpr int kRestoredSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGABRT};
 
 // Job control: the terminal is put back before the stop and taken again
 // after it.

@@ -38,7 +38,7 @@ inline constexpr char kTerminalTooSmallMessage[] =
 bool PageGeometry(int terminalRows, int terminalColumns, int& rows, int& columns);
 
 // Finds the screen and the page geometry. When Started: installs the
-// handlers for SIGTERM, SIGHUP, SIGINT, SIGQUIT and SIGPIPE (left alone
+// handlers for SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE and SIGABRT (left alone
 // when they were ignored), for SIGTSTP (restores, then stops; likewise
 // left alone when ignored), SIGCONT (raw mode again) and SIGWINCH, and
 // puts standard input into raw mode if it is a terminal. Writes nothing.
