@@ -198,12 +198,16 @@ void RangeTableRows(SessionState& s, Console& console, RowChecks checks) {
     const int sideRows = sideBySide ? ComputeSideBySide(s, console, side) : 0;
     if (sideRows == 0 && !ComputeRow(s, console, trial)) return;  // left at the row that failed
     for (int k = 0; k < (sideRows == 0 ? 1 : sideRows); ++k) {
-      // A row solved beside the others becomes the session's; its
-      // temperature is the one the step below gave, and it is due.
+      // A row solved beside the others becomes the session's, its
+      // temperature the one the step gave, and due.
       if (sideRows != 0) SavedReals(side.lanes[k]).Restore(s);
       printer.BeginTemplateLine(row);
       const Real items[] = {s.Temperature, s.PressureGauge, s.Volume, s.Mass};
       printer.PrintNumbers(items, std::size(items));
+      // Within rows solved side by side, the next one's temperature is this
+      // step's result, formed by the same formula in the trial, which found
+      // no fault: the checked store could not fail, so it is not repeated.
+      if (k + 1 < sideRows) continue;
       const Real previous = s.Temperature;
       s.Temperature = NextTemperature<CheckEachStore>(s, s.Temperature);
       // A step lost in rounding (or a zero step) could never end the
