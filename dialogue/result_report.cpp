@@ -122,10 +122,8 @@ int ComputeSideBySide(const SessionState& s, Console& console, SideBySide& side)
     AbsoluteConditions<CheckAfterRun>(lane);
     bases[k] = Load(lane.TemperatureK);
   }
-  // The squares of the temperatures together too; their fourth and third
-  // powers are formed unused, and cannot fault: a Real's fourth power is
-  // far inside the extended range.
-  PowersOfEach(bases, rows, powers);
+  // The squares of the temperatures together too.
+  PowersOfEach(bases, rows, powers, 2);
   for (int k = 0; k < rows; ++k) StartMolarVolume<CheckAfterRun>(side.lanes[k], powers[k][2]);
   bool solving[kLanes] = {};
   for (int k = 0; k < rows; ++k) solving[k] = true;

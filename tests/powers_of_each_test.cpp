@@ -15,11 +15,11 @@ namespace {
 bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 // Compares one group of bases; false at the first difference.
-::testing::AssertionResult MatchesPower(const Extended* bases, int count) {
+::testing::AssertionResult MatchesPower(const Extended* bases, int count, int highest = 4) {
   Extended powers[32][3];  // room for every group below
-  PowersOfEach(bases, count, powers);
+  PowersOfEach(bases, count, powers, highest);
   for (int i = 0; i < count; ++i) {
-    for (int exponent = 4; exponent >= 2; --exponent) {
+    for (int exponent = highest; exponent >= 2; --exponent) {
       const Extended alone = Power(bases[i], exponent);
       if (!SameBits(powers[i][4 - exponent], alone))
         return ::testing::AssertionFailure() << "base " << static_cast<double>(bases[i]) << " ^" << exponent << ": "
@@ -36,6 +36,8 @@ TEST(PowersOfEach, ChosenBasesAsPowerFormsThem) {
                             -24.4L, 1e38L, 3.4e38L, 1e-45L, -1e-45L, 1e300L, 1e-300L, 1.0000001L, inf, -inf};
   constexpr int kCount = static_cast<int>(std::size(bases));
   EXPECT_TRUE(MatchesPower(bases, kCount));
+  EXPECT_TRUE(MatchesPower(bases, kCount, 3));
+  EXPECT_TRUE(MatchesPower(bases, kCount, 2));
   // Every group size, every position in the group.
   for (int size = 1; size <= 9; ++size)
     for (int first = 0; first + size <= kCount; ++first) EXPECT_TRUE(MatchesPower(bases + first, size));
@@ -53,6 +55,7 @@ TEST(PowersOfEach, RealsOfEveryMagnitudeAsPowerFormsThem) {
     if (filled == 11) {
       ASSERT_TRUE(MatchesPower(group, 4));
       ASSERT_TRUE(MatchesPower(group, 11));
+      ASSERT_TRUE(MatchesPower(group, 7, 2));
       filled = 0;
     }
   }

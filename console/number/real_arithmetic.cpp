@@ -121,14 +121,14 @@ Real IntegerPart(Extended value, CodeLocation where) {
 
 int RowNumber(Real value) { return static_cast<int>(std::nearbyint(value)); }
 
-void PowersOfEach(const Extended* bases, int count, Extended (*powers)[3]) {
+void PowersOfEach(const Extended* bases, int count, Extended (*powers)[3], int highest) {
   constexpr int kAtOnce = 8;
   for (int first = 0; first < count; first += kAtOnce) {
     const int last = first + kAtOnce < count ? first + kAtOnce : count;
     Extended logs[kAtOnce];
     for (int i = first; i < last; ++i) logs[i - first] = bases[i] == 0.0L ? 0.0L : Log2(std::fabs(bases[i]));
     for (int i = first; i < last; ++i) {
-      for (int exponent = 4; exponent >= 2; --exponent) {
+      for (int exponent = highest; exponent >= 2; --exponent) {
         const Extended magnitude = bases[i] == 0.0L ? 0.0L : Exp2(static_cast<Extended>(exponent) * logs[i - first]);
         powers[i][4 - exponent] = (bases[i] < 0.0L && (exponent % 2) != 0) ? -magnitude : magnitude;
       }

@@ -77,6 +77,7 @@ inline bool ArithmeticFaultsPending() { return std::fetestexcept(FE_DIVBYZERO | 
 inline void ClearArithmeticFaults() { std::feclearexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
 
 // The powers 4, 3 and 2 of each of `count` bases, each as Power forms it
-// (powers[i][0] is bases[i]^4): all the logarithms first, then the
-// exponentials, so that the unit works on several bases side by side.
-void PowersOfEach(const Extended* bases, int count, Extended (*powers)[3]);
+// (powers[i][4 - n] is bases[i]^n): all the logarithms first, then the
+// exponentials, so that the unit works on several bases side by side. With
+// `highest` below 4 only the powers from it down to 2 are formed.
+void PowersOfEach(const Extended* bases, int count, Extended (*powers)[3], int highest = 4);
