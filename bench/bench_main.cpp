@@ -14,8 +14,8 @@ namespace {
 const std::vector<SpeedRatio> kRatios = {
     {"ScanLine (scanner + DecimalToReal)", "BM_ScanLineRealItem", "BM_FromCharsFloat", 1.5},
     {"DecimalToReal (digits pre-split)", "BM_DecimalToRealPreSplit", "BM_FromCharsFloat", 1.5},
-    {"FreeNumberText", "BM_FreeNumberText", "BM_ToCharsShortestFloat", 2.0},
-    {"FormatNumericField ######.#######", "BM_FormatNumericField", "BM_ToCharsShortestFloat", 2.0},
+    {"FreeNumberText", "BM_FreeNumberText", "BM_ToCharsShortestFloat", 1.2},
+    {"FormatNumericField ######.#######", "BM_FormatNumericField", "BM_ToCharsShortestFloat", 1.2},
     {"SolveMolarVolume", "BM_SolveMolarVolume", "BM_PlainNewtonDouble", 3.0},
 };
 

@@ -2,10 +2,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 __extension__ typedef unsigned __int128 Wide;
+
+// The digits are assembled in 64-bit words, the first digit in the lowest byte.
+static_assert(std::endian::native == std::endian::little);
 
 constexpr std::uint64_t kTenToThe15 = 1000000000000000u;
 constexpr std::uint64_t kTenToThe16 = 10000000000000000u;
@@ -82,19 +86,22 @@ struct FiveReciprocals {
 };
 constexpr FiveReciprocals kFiveReciprocals;
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// The eight ASCII digits of a number below 10^8, the first in the lowest
+// byte: split into halves of four digits, each half into pairs, each pair
+// into digits, all lanes of one 64-bit word at once (each lane's product
+// stays inside its lane).
+std::uint64_t EightDigits(std::uint32_t value) {
+  const std::uint64_t halves = (value / 10000) | (static_cast<std::uint64_t>(value % 10000) << 32);
+  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Fu;  // /100 below 10^4
+  const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;  // /10 below 100
+  return (tens | ((pairs - tens * 10) << 8)) | 0x3030303030303030u;
+}
 
-// Eight digits of a number below 10^8, two at a time.
-void WriteEight(std::uint32_t value, char* out) {
-  const std::uint32_t high = value / 10000, low = value % 10000;
-  const std::uint32_t pairs[4] = {high / 100, high % 100, low / 100, low % 100};
-  for (int i = 0; i < 4; ++i) {
-    out[2 * i] = kDigitPairs[2 * pairs[i]];
-    out[2 * i + 1] = kDigitPairs[2 * pairs[i] + 1];
-  }
+// How many of the eight digits stand before the trailing zeros.
+int DigitsBeforeTrailingZeros(std::uint64_t eight) {
+  const std::uint64_t nonZero = eight ^ 0x3030303030303030u;
+  return nonZero == 0 ? 0 : 8 - std::countl_zero(nonZero) / 8;
 }
 
 void MakeZero(DecimalDigitsRecord& record) {
@@ -178,10 +185,14 @@ DecimalDigitsRecord DecimalDigits(Real value) {
     ++exponent;
   }
   record.exponent = exponent;
-  WriteEight(static_cast<std::uint32_t>(digits / 100000000u), record.digits);
-  WriteEight(static_cast<std::uint32_t>(digits % 100000000u), record.digits + 8);
-  record.count = 16;
-  DropTrailingZeros(record);
+  const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(digits / 100000000u));
+  const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(digits % 100000000u));
+  std::memcpy(record.digits, &high, 8);
+  std::memcpy(record.digits + 8, &low, 8);
+  // The first digit is never 0, so the high half keeps at least one.
+  const int lowCount = DigitsBeforeTrailingZeros(low);
+  record.count = lowCount != 0 ? 8 + lowCount : DigitsBeforeTrailingZeros(high);
+  record.digits[record.count] = '\0';
   return record;
 }
 

@@ -9,7 +9,41 @@ namespace {
 
 bool IsZero(const DecimalDigitsRecord& record) { return record.count == 1 && record.digits[0] == '0'; }
 
-// Appends within a fixed capacity; what does not fit is dropped.
+__extension__ typedef unsigned __int128 Chars16;  // 16 chars, the first in the lowest byte
+static_assert(std::endian::native == std::endian::little);
+
+constexpr Chars16 Filled(char c) {
+  Chars16 chars = 0;
+  for (int i = 0; i < 16; ++i) chars = (chars << 8) | static_cast<unsigned char>(c);
+  return chars;
+}
+constexpr Chars16 kZeros = Filled('0');
+constexpr Chars16 kBlanks = Filled(' ');
+
+// The first 16 significant digits of a record as a run of 16 chars, '0'
+// past the last one; zero has no significant digits.
+Chars16 DigitRun(const DecimalDigitsRecord& record) {
+  const int available = IsZero(record) ? 0 : record.count;
+  if (available == 0) return kZeros;
+  Chars16 digits;
+  std::memcpy(&digits, record.digits, 16);
+  if (available >= 16) return digits;
+  const Chars16 kept = (static_cast<Chars16>(1) << (8 * available)) - 1;
+  return (digits & kept) | (kZeros & ~kept);
+}
+
+// The 16 chars at the indexes first .. first + 15 of the digit run, with
+// '0' at every index before it or past it.
+Chars16 DigitWindow(Chars16 run, int first) {
+  if (first == 0) return run;
+  if (first >= 16 || first <= -16) return kZeros;
+  if (first > 0) return (run >> (8 * first)) | (kZeros << (8 * (16 - first)));
+  return (run << (8 * -first)) | (kZeros >> (8 * (16 + first)));
+}
+
+// Appends within a fixed capacity; what does not fit is dropped. Runs of
+// up to 16 chars go as one 16-char store while there is room for it; the
+// chars stored past the run are overwritten or lie beyond what is written.
 struct FieldText {
   char* out;
   std::size_t capacity;
@@ -18,38 +52,26 @@ struct FieldText {
     if (length < capacity) out[length] = c;
     ++length;
   }
-  void Repeat(char c, int count) {
+  // The first `count` (at most 16) chars of the run.
+  void PutRun(Chars16 run, int count) {
     if (count <= 0) return;
-    const auto n = static_cast<std::size_t>(count);
-    if (length + n <= capacity) {
-      std::memset(out + length, c, n);
-      length += n;
+    if (length + 16 <= capacity) {
+      std::memcpy(out + length, &run, 16);
+      length += static_cast<std::size_t>(count);
       return;
     }
-    for (int i = 0; i < count; ++i) Put(c);
+    for (int i = 0; i < count; ++i) Put(static_cast<char>(run >> (8 * i)));
   }
-  void Append(const char* chars, int count) {
-    if (count <= 0) return;
-    const auto n = static_cast<std::size_t>(count);
-    if (length + n <= capacity) {
-      std::memcpy(out + length, chars, n);
-      length += n;
-      return;
-    }
-    for (int i = 0; i < count; ++i) Put(chars[i]);
+  void Blanks(int count) {
+    for (; count > 16; count -= 16) PutRun(kBlanks, 16);
+    PutRun(kBlanks, count);
   }
   // The significant digits at the indexes first .. first + count - 1
-  // (0-based), a '0' for an index before the first digit or past the last;
-  // zero has no significant digits.
-  void Digits(const DecimalDigitsRecord& record, int first, int count) {
-    if (count <= 0) return;
-    const int available = IsZero(record) ? 0 : record.count;
-    const int zerosBefore = std::min(std::max(-first, 0), count);
-    Repeat('0', zerosBefore);
-    const int from = first + zerosBefore;
-    const int shown = std::max(std::min(available - from, count - zerosBefore), 0);
-    if (shown > 0) Append(record.digits + from, shown);
-    Repeat('0', count - zerosBefore - shown);
+  // (0-based) of the run, a '0' for an index before the first digit or
+  // past the last.
+  void Digits(Chars16 run, int first, int count) {
+    for (; count > 16; count -= 16, first += 16) PutRun(DigitWindow(run, first), 16);
+    PutRun(DigitWindow(run, first), count);
   }
   std::size_t Written() const { return std::min(length, capacity); }
 };
@@ -70,7 +92,7 @@ void PutExponent(FieldText& text, int exponent) {
 
 // Exponent form, from the 16-digit record, so the shown digits are rounded
 // once only, also when a fixed field overflows into this form.
-void PutExponentForm(FieldText& text, DecimalDigitsRecord record, const NumericField& field, bool overflow) {
+void PutExponentForm(FieldText& text, DecimalDigitsRecord& record, const NumericField& field, bool overflow) {
   const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
   int before = std::max(field.intPlaces - 1, 0);
   RoundDigits(record, before + places);
@@ -82,23 +104,25 @@ void PutExponentForm(FieldText& text, DecimalDigitsRecord record, const NumericF
   const int sign = record.negative ? 1 : 0;
 
   if (overflow) text.Put('%');
-  text.Repeat(' ', field.intPlaces - before - sign);
+  text.Blanks(field.intPlaces - before - sign);
   if (record.negative) text.Put('-');
-  text.Digits(record, 0, before);
+  const Chars16 run = DigitRun(record);
+  text.Digits(run, 0, before);
   if (field.fracPlaces >= 1) {
     text.Put('.');
-    text.Digits(record, before, places);
+    text.Digits(run, before, places);
   }
   PutExponent(text, exponent);
 }
 
-void PutFixedForm(FieldText& text, const DecimalDigitsRecord& unrounded, const NumericField& field) {
+// Rounds the record in place; the exponent form, which rounds the 16 digits
+// its own way, takes them afresh from the value.
+void PutFixedForm(FieldText& text, Real value, DecimalDigitsRecord& record, const NumericField& field) {
   const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
-  const int sign = unrounded.negative ? 1 : 0;
+  const int sign = record.negative ? 1 : 0;
 
   // Below half a unit of the last place (keep < 0) the digits stay as they
   // are; every place then shows a zero anyway.
-  DecimalDigitsRecord record = unrounded;
   const int keep = record.exponent + places;
   if (keep >= 0) RoundDigits(record, keep);
   const int integerDigits = IsZero(record) ? 0 : record.exponent;
@@ -108,6 +132,7 @@ void PutFixedForm(FieldText& text, const DecimalDigitsRecord& unrounded, const N
   // exponent form is the narrower one.
   const int excess = sign + std::max(integerDigits, 0) - field.intPlaces;
   if (excess > 4) {
+    DecimalDigitsRecord unrounded = DecimalDigits(value);
     PutExponentForm(text, unrounded, field, /*overflow=*/true);
     return;
   }
@@ -119,15 +144,16 @@ void PutFixedForm(FieldText& text, const DecimalDigitsRecord& unrounded, const N
   const bool leadingZero = integerDigits <= 0 && blanks >= 1;
   if (leadingZero) --blanks;
 
-  text.Repeat(' ', blanks);
+  text.Blanks(blanks);
   if (record.negative) text.Put('-');
-  text.Digits(record, 0, integerDigits);
+  const Chars16 run = DigitRun(record);
+  text.Digits(run, 0, integerDigits);
   if (leadingZero) text.Put('0');
   if (field.fracPlaces >= 1) {
     text.Put('.');
     // Decimal place j holds significant digit integerDigits + j; a negative
     // index is one of the zeros between the point and the first digit.
-    text.Digits(record, integerDigits, places);
+    text.Digits(run, integerDigits, places);
   }
 }
 
@@ -184,11 +210,11 @@ std::size_t FreeNumberText(Real value, char* out) {
 
 std::size_t FormatNumericField(Real value, const NumericField& field, char* out, std::size_t capacity) {
   FieldText text{out, capacity};
-  const DecimalDigitsRecord record = DecimalDigits(value);
+  DecimalDigitsRecord record = DecimalDigits(value);
   if (field.exponentForm)
     PutExponentForm(text, record, field, /*overflow=*/false);
   else
-    PutFixedForm(text, record, field);
+    PutFixedForm(text, value, record, field);
   return text.Written();
 }
 
