@@ -20,7 +20,8 @@
 //    all six SSE exception flags) for a base met afresh; then the three
 //    powers in a row, as the solver asks for them, where the later ones
 //    come from the kept logarithm and must still have the same bits and
-//    raise no fault flag that the library's do not.
+//    raise no fault flag that the library's do not; and PowersOfEach, the
+//    powers of several bases side by side, with the same bits and faults.
 //
 //   exhaustive_checks [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion|powers]
 //
@@ -389,6 +390,25 @@ void CheckPowers(std::uint32_t bits, Counts& counts, Shared& shared) {
                                      ExtendedText(got).c_str(), gotFlags));
     }
   }
+  // The powers of several bases formed side by side, here of this one.
+  Extended sideBySide[1][3];
+  ClearFlags();
+  PowersOfEach(&base, 1, sideBySide, 4);
+  const unsigned sideBySideFaults = RaisedFlags() & kFaultFlags;
+  ++counts.powersChecked;
+  if (sideBySideFaults != ((libraryFlags[2] | libraryFlags[3] | libraryFlags[4]) & kFaultFlags)) {
+    ++counts.powerMismatches;
+    shared.powers.Add(bits, Printf("0x%08" PRIX32 " side by side: faults %04X", bits, sideBySideFaults));
+  }
+  for (int exponent = 4; exponent >= 2; --exponent) {
+    if (!SameBits(sideBySide[0][4 - exponent], library[exponent])) {
+      ++counts.powerMismatches;
+      shared.powers.Add(bits, Printf("0x%08" PRIX32 " ^%d side by side: library %s, PowersOfEach %s", bits, exponent,
+                                     ExtendedText(library[exponent]).c_str(),
+                                     ExtendedText(sideBySide[0][4 - exponent]).c_str()));
+    }
+  }
+
   Power(other, 5);
   for (int exponent = 4; exponent >= 2; --exponent) {
     ClearFlags();
@@ -597,7 +617,7 @@ int main(int argc, char** argv) {
     failures += c.scannerMismatches != 0;
   }
   if (options.powers) {
-    std::printf("Power against exp2l(n * log2l(|x|)), n = 2, 3, 4, afresh and in a row: %" PRIu64
+    std::printf("Power and PowersOfEach against exp2l(n * log2l(|x|)), n = 2, 3, 4: %" PRIu64
                 " powers, %" PRIu64 " differ in bits or flags\n",
                 c.powersChecked, c.powerMismatches);
     PrintFirst("differences", shared.powers, 20);
