@@ -28,8 +28,8 @@ Chars16 DigitRun(const DecimalDigitsRecord& record) {
   Chars16 digits;
   std::memcpy(&digits, record.digits, 16);
   if (available >= 16) return digits;
-  const Chars16 kept = (static_cast<Chars16>(1) << (8 * available)) - 1;
-  return (digits & kept) | (kZeros & ~kept);
+  const Chars16 digitBytes = (static_cast<Chars16>(1) << (8 * available)) - 1;
+  return (digits & digitBytes) | (kZeros & ~digitBytes);
 }
 
 // The 16 chars at the indexes first .. first + 15 of the digit run, with
