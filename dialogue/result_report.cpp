@@ -103,7 +103,10 @@ struct SideBySide {
 // The rows due from Temperature on, at most kLanes, computed into the
 // lanes in order; 0 when a row faulted or its solve ended otherwise than
 // converged, with the flags then cleared and the session untouched: those
-// rows go one at a time.
+// rows go one at a time. Each lane starts from the session as it is before
+// the first of them: a row writes every variable it reads but the given
+// values, so the rows before it change nothing it computes but its
+// temperature, which each lane is given.
 int ComputeSideBySide(const SessionState& s, Console& console, SideBySide& side) {
   const SavedReals start(s);
   Real temperature[kLanes] = {s.Temperature};
