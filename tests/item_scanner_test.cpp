@@ -52,7 +52,10 @@ std::string ScanReals(const std::string& line, int itemCount) {
     return OutcomeName(result);
   }
   std::string values;
-  for (int i = 0; i < itemCount; ++i) values += (i ? " " : "") + Hex(staged.numbers[i]);
+  for (int i = 0; i < itemCount; ++i) {
+    if (i > 0) values += ' ';
+    values += Hex(staged.numbers[i]);
+  }
   return values;
 }
 
