@@ -9,4 +9,13 @@ Console::Console(const ConsoleDevices& devices)
       editor(writer, screen, devices.keys, devices.inputRedirected, presenter),
       keys(devices.keys),
       inputRedirected(devices.inputRedirected),
-      outputRedirected(devices.outputRedirected) {}
+      outputRedirected(devices.outputRedirected) {
+  keys.SetPendingOutput(this);
+}
+
+Console::~Console() { keys.SetPendingOutput(nullptr); }
+
+void Console::SendBeforeWait() {
+  writer.Output().Flush();
+  if (presenter != nullptr) presenter->Present();
+}

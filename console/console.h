@@ -21,9 +21,12 @@ struct ConsoleDevices {
   int columns = TextPage::kMaxColumns;
 };
 
-class Console {
+// The console registers itself with its key source: before a read that can
+// wait, the output stream is flushed and the page presented.
+class Console final : private PendingOutput {
  public:
   explicit Console(const ConsoleDevices& devices);
+  ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -40,4 +43,7 @@ class Console {
   KeySource& keys;
   bool inputRedirected;
   bool outputRedirected;
+
+ private:
+  void SendBeforeWait() override;
 };

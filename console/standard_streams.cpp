@@ -29,7 +29,7 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
   FileInput input(STDIN_FILENO);
   RedirectedKeys redirectedKeys(input);
   std::optional<TerminalKeys> keyboard;
-  if (setup.inputIsTerminal) keyboard.emplace(setup.keyboardFd, nullptr, nullptr, utf8);
+  if (setup.inputIsTerminal) keyboard.emplace(setup.keyboardFd, nullptr, utf8);
   KeySource& keys = keyboard ? static_cast<KeySource&>(*keyboard) : redirectedKeys;
 
   Console console(ConsoleDevices{keys, output, !setup.inputIsTerminal, !setup.outputIsTerminal, nullptr,
@@ -45,7 +45,6 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
     presenter.emplace(console.page, target);
     console.presenter = &*presenter;
   }
-  keys.SetPendingOutput(&output, presenter ? &*presenter : nullptr);
 
   ProgramEnding ended;
   const int status = RunProgram(console, std::getenv("NO87"), mainProgram, &ended);

@@ -283,11 +283,10 @@ TEST(KeyDecoderLatin1, HighBytesAreLatinOneCharacters) {
 // ---------------------------------------------------------------------------
 // The keyboard source over a pipe: the same calls a terminal gets.
 
-class CountingPresenter final : public Presenter {
+class CountingPendingOutput final : public PendingOutput {
  public:
-  void Present() override { ++presents; }
-  void Tick() override {}
-  int presents = 0;
+  void SendBeforeWait() override { ++sends; }
+  int sends = 0;
 };
 
 class TerminalKeysOverAPipe : public ::testing::Test {
@@ -317,7 +316,7 @@ class TerminalKeysOverAPipe : public ::testing::Test {
 };
 
 TEST_F(TerminalKeysOverAPipe, LettersArriveWithTheirCaseInverted) {
-  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
   Type("aZ1\xC3\xA9\033[D");
   EXPECT_EQ(ReadKeys(keys, 5), (std::vector<Key>{Plain('A'), Plain('z'), Plain('1'), Plain(0x82),
                                                  ExtendedKey(scan::kLeft)}));
@@ -327,23 +326,24 @@ TEST_F(TerminalKeysOverAPipe, LettersArriveWithTheirCaseInverted) {
 }
 
 TEST_F(TerminalKeysOverAPipe, PresentsBeforeWaitingAndKeyWaitingDoesNotBlock) {
-  CountingPresenter presenter;
-  TerminalKeys keys(ReadEnd(), &presenter, KeyDecoder());
+  CountingPendingOutput pending;
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
+  keys.SetPendingOutput(&pending);
   EXPECT_FALSE(keys.KeyWaiting());
-  EXPECT_EQ(presenter.presents, 0);
+  EXPECT_EQ(pending.sends, 0);
   Type("xy");
   EXPECT_TRUE(keys.KeyWaiting());
-  EXPECT_EQ(presenter.presents, 0) << "a mere look at the keyboard presents nothing";
+  EXPECT_EQ(pending.sends, 0) << "a mere look at the keyboard presents nothing";
   // Both keys were taken in by the look: no wait, no present.
   EXPECT_EQ(ReadKeys(keys, 2), (std::vector<Key>{Plain('X'), Plain('Y')}));
-  EXPECT_EQ(presenter.presents, 0);
+  EXPECT_EQ(pending.sends, 0);
   Type("z");
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('Z')});
-  EXPECT_EQ(presenter.presents, 1);
+  EXPECT_EQ(pending.sends, 1);
 }
 
 TEST_F(TerminalKeysOverAPipe, DiscardTypeAheadDropsEverythingWaiting) {
-  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
   Type("abc");
   ASSERT_TRUE(keys.KeyWaiting());
   Type("def\033[");
@@ -354,7 +354,7 @@ TEST_F(TerminalKeysOverAPipe, DiscardTypeAheadDropsEverythingWaiting) {
 }
 
 TEST_F(TerminalKeysOverAPipe, MoreKeysThanTheRingHoldsComeInOrder) {
-  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
   std::string typed;
   for (int index = 0; index < 300; ++index) typed += static_cast<char>('0' + index % 10);
   Type(typed);
@@ -366,7 +366,7 @@ TEST_F(TerminalKeysOverAPipe, MoreKeysThanTheRingHoldsComeInOrder) {
 }
 
 TEST_F(TerminalKeysOverAPipe, EndOfInputSettlesAHeldEscThenEnds) {
-  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
   Type("q\033");
   EndInput();
   EXPECT_EQ(ReadKeys(keys, 10), (std::vector<Key>{Plain('Q'), kEscKey}));
@@ -376,7 +376,7 @@ TEST_F(TerminalKeysOverAPipe, EndOfInputSettlesAHeldEscThenEnds) {
 }
 
 TEST_F(TerminalKeysOverAPipe, ALoneEscIsTheEscKeyWithTheInputStillOpen) {
-  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
   Type("\033");
   EXPECT_FALSE(keys.KeyWaiting()) << "an ESC alone is not a key before its time is up";
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{kEscKey});
@@ -385,7 +385,7 @@ TEST_F(TerminalKeysOverAPipe, ALoneEscIsTheEscKeyWithTheInputStillOpen) {
 }
 
 TEST_F(TerminalKeysOverAPipe, EscAndAKeyInOneBurstIsAnAltKeyAfterTheTimeTwoKeys) {
-  TerminalKeys keys(ReadEnd(), nullptr, KeyDecoder());
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
   Type("\033x");
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{kUnknown});
   Type("\033");
@@ -409,7 +409,7 @@ TEST(TerminalKeysUnreadable, AReadErrorEndsTheProgramWithItsReason) {
   close(closed);
   const Case cases[] = {{"a directory", directory, EISDIR}, {"a closed descriptor", closed, EBADF}};
   for (const Case& test : cases) {
-    TerminalKeys keys(test.fd, nullptr, KeyDecoder());
+    TerminalKeys keys(test.fd, KeyDecoder());
     Key key;
     try {
       keys.ReadKey(key);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/number/errors.h"
 #include "tests/console_fixture.h"
@@ -98,6 +101,62 @@ class CountingPresenter final : public Presenter {
 
 // The presenter comes to exist after the console; the writer (long output)
 // and the editor (typed-ahead keys) must both reach the one set there.
+// Holds what is written until it is flushed, as a file's buffer does.
+class HeldOutput final : public OutputStream {
+ public:
+  void Write(const char* bytes, std::size_t count) override { held.append(bytes, count); }
+  void Flush() override {
+    sent += held;
+    held.clear();
+  }
+  std::string held;
+  std::string sent;
+};
+
+// One line a read; notes at each read what had been sent and how often
+// the page had been presented by then.
+class LineAtATimeInput final : public ByteInput {
+ public:
+  LineAtATimeInput(std::vector<std::string> lines, const HeldOutput& output, const CountingPresenter& shown)
+      : lines_(std::move(lines)), output_(output), shown_(shown) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    sentAtRead.push_back(output_.sent);
+    presentsAtRead.push_back(shown_.presents);
+    if (next_ == lines_.size()) return 0;
+    const std::string& line = lines_[next_++];
+    const std::size_t count = std::min(capacity, line.size());
+    line.copy(buffer, count);
+    return count;
+  }
+  std::vector<std::string> sentAtRead;
+  std::vector<int> presentsAtRead;
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  const HeldOutput& output_;
+  const CountingPresenter& shown_;
+};
+
+TEST(PromptedInputStreams, EachPromptIsSentAndPresentedBeforeItsAnswerIsRead) {
+  HeldOutput output;
+  CountingPresenter shown;
+  LineAtATimeInput input({"7\n", "70\n"}, output, shown);
+  RedirectedKeys keys(input);
+  Console console(ConsoleDevices{keys, output, true, true, nullptr, 25, 80});
+  console.presenter = &shown;  // set after the console, as at a terminal
+  Real gas = 0, temperature = 0;
+  PromptedInput(console, "Desired gas number", {gas});
+  PromptedInput(console, "Temperature (deg. f)", {temperature});
+  EXPECT_EQ(gas, 7);
+  EXPECT_EQ(temperature, 70);
+  ASSERT_EQ(input.sentAtRead.size(), 2u);
+  EXPECT_EQ(input.sentAtRead[0], "Desired gas number? ");
+  EXPECT_EQ(input.sentAtRead[1], "Desired gas number? 7\r\nTemperature (deg. f)? ");
+  EXPECT_EQ(input.presentsAtRead[0], 1);
+  EXPECT_EQ(input.presentsAtRead[1], 2);
+}
+
 TEST(PromptedInputPage, APresenterSetAfterTheConsoleIsReachedByWriterAndEditor) {
   PageConsole pc;
   CountingPresenter shown;

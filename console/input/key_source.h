@@ -3,9 +3,6 @@
 // pair the PC keyboard delivered. Terminal bytes never reach the editor.
 #include <cstdint>
 
-#include "console/output/output_stream.h"
-#include "console/output/presenter.h"
-
 struct Key {
   std::uint8_t character = 0;
   std::uint8_t scanCode = 0;
@@ -35,6 +32,16 @@ inline constexpr std::uint8_t kF12 = 0x86;
 inline constexpr std::uint8_t kUnknown = 0xFF;
 }  // namespace scan
 
+// Whoever holds output not yet sent: the redirected stream's buffer and the
+// page not yet presented.
+class PendingOutput {
+ public:
+  virtual void SendBeforeWait() = 0;
+
+ protected:
+  ~PendingOutput() = default;
+};
+
 class KeySource {
  public:
   virtual ~KeySource() = default;
@@ -47,19 +54,14 @@ class KeySource {
 
   // What is written before a read that can wait goes out first, so that a
   // reader waiting for a prompt (a person, or a program on a pipe) sees it
-  // before it answers. Either may be null.
-  void SetPendingOutput(OutputStream* stream, Presenter* presenter) {
-    pendingStream_ = stream;
-    pendingPresenter_ = presenter;
-  }
+  // before it answers. The console of the run registers itself; null: none.
+  void SetPendingOutput(PendingOutput* pending) { pending_ = pending; }
 
  protected:
   void FlushPendingOutput() {
-    if (pendingStream_ != nullptr) pendingStream_->Flush();
-    if (pendingPresenter_ != nullptr) pendingPresenter_->Present();
+    if (pending_ != nullptr) pending_->SendBeforeWait();
   }
 
  private:
-  OutputStream* pendingStream_ = nullptr;
-  Presenter* pendingPresenter_ = nullptr;
+  PendingOutput* pending_ = nullptr;
 };

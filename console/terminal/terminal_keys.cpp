@@ -51,16 +51,11 @@ bool AddTerminfoKeys(KeyDecoder& decoder, const char* name, int fd) {
   return true;
 }
 
-TerminalKeys::TerminalKeys(int fd, Presenter* presenter, const char* terminalName, bool utf8)
-    : fd_(fd), decoder_(utf8) {
-  SetPendingOutput(nullptr, presenter);
+TerminalKeys::TerminalKeys(int fd, const char* terminalName, bool utf8) : fd_(fd), decoder_(utf8) {
   AddTerminfoKeys(decoder_, terminalName, fd);
 }
 
-TerminalKeys::TerminalKeys(int fd, Presenter* presenter, const KeyDecoder& decoder)
-    : fd_(fd), decoder_(decoder) {
-  SetPendingOutput(nullptr, presenter);
-}
+TerminalKeys::TerminalKeys(int fd, const KeyDecoder& decoder) : fd_(fd), decoder_(decoder) {}
 
 void TerminalKeys::Push(Key key) {
   if (capsLock_ && key.scanCode == 0) key.character = InvertCase(key.character);

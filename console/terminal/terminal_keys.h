@@ -6,7 +6,6 @@
 
 #include "console/terminal/key_decoder.h"
 #include "console/input/key_source.h"
-#include "console/output/presenter.h"
 
 // Adds the key strings of the terminfo entry name (nullptr: $TERM) to the
 // decoder: kcub1 kcuf1 kcuu1 kcud1 khome kend kich1 kdch1 kLFT5 kRIT5
@@ -18,11 +17,12 @@ class TerminalKeys final : public KeySource {
   // How long a lone ESC waits for the rest of a sequence.
   static constexpr int kLoneEscMilliseconds = 25;
 
-  // Reads fd; presenter (may be null) is brought up to date before every
-  // wait for a key (SetPendingOutput adds a stream to flush as well). Loads the terminfo keys for terminalName.
-  TerminalKeys(int fd, Presenter* presenter, const char* terminalName = nullptr, bool utf8 = true);
+  // Reads fd, with the terminfo keys of terminalName (nullptr: $TERM).
+  // Before every wait for a key the pending output goes out
+  // (SetPendingOutput).
+  explicit TerminalKeys(int fd, const char* terminalName = nullptr, bool utf8 = true);
   // With a decoder given whole (tests).
-  TerminalKeys(int fd, Presenter* presenter, const KeyDecoder& decoder);
+  TerminalKeys(int fd, const KeyDecoder& decoder);
 
   bool ReadKey(Key& key) override;
   bool KeyWaiting() override;
