@@ -7,7 +7,9 @@
 // extended operation whose result is used without a store) checks the
 // sticky flags: division by zero is error 11, an invalid operation or an
 // overflow is error 6, underflow and inexact pass silently.
+#include <cfenv>
 #include <cfloat>
+
 #include "console/number/code_location.h"
 
 static_assert(LDBL_MANT_DIG == 64, "Tarvolin needs the 64-bit-significand extended format");
@@ -48,8 +50,6 @@ Real IntegerPart(Extended value, CodeLocation where = CallerLocation(__builtin_F
 // A Real holding a whole number as a table row or selector (round to
 // nearest even, which never changes a whole number).
 int RowNumber(Real value);
-
-#include <cfenv>
 
 // How a run of formulas meets the fault flags, for code written once over
 // both. CheckEachStore is StoreReal: the error at the store that saw the
