@@ -166,13 +166,9 @@ void LineEditor::StartLine() {
 
 Key LineEditor::WaitForKey() {
   page_.cursorShape = insertMode_ ? CursorShape::Block : CursorShape::Underline;
-  // Before waiting, everything written so far goes out; while keys are
-  // typed ahead, the presenter still gets its chance to show the line.
-  if (!keys_.KeyWaiting()) {
-    writer_.Output().Flush();
-  } else if (presenter_ != nullptr) {
-    presenter_->Tick();
-  }
+  // The key source sends what is pending before it waits; while keys are
+  // typed ahead it never waits, so the presenter gets its chance here.
+  if (presenter_ != nullptr) presenter_->Tick();
   Key key;
   if (!keys_.ReadKey(key)) {
     page_.cursorShape = CursorShape::Hidden;
