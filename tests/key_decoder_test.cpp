@@ -16,7 +16,6 @@
 namespace {
 
 constexpr Key Plain(std::uint8_t character) { return Key{character, 0}; }
-constexpr Key ExtendedKey(std::uint8_t scanCode) { return Key{0, scanCode}; }
 constexpr Key kUnknown = ExtendedKey(scan::kUnknown);
 constexpr Key kEscKey = Plain(27);
 

@@ -9,6 +9,9 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
+// An extended key: character 0 and its scan code.
+constexpr Key ExtendedKey(std::uint8_t scanCode) { return Key{0, scanCode}; }
+
 // Scan codes of the extended keys the editor knows.
 namespace scan {
 inline constexpr std::uint8_t kF1 = 0x3B;

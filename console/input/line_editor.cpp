@@ -24,64 +24,64 @@ struct KeyTableRow {
   ModeRule insertMode;
 };
 
-constexpr KeyTableRow ControlKey(std::uint8_t code, Action action, ModeRule insertMode = ModeRule::Kept) {
+constexpr KeyTableRow ControlRow(std::uint8_t code, Action action, ModeRule insertMode = ModeRule::Kept) {
   return {KeyGroup::Control, code, code, action, insertMode};
 }
-constexpr KeyTableRow ControlKeys(std::uint8_t first, std::uint8_t last, Action action) {
+constexpr KeyTableRow ControlRows(std::uint8_t first, std::uint8_t last, Action action) {
   return {KeyGroup::Control, first, last, action, ModeRule::Kept};
 }
-constexpr KeyTableRow ExtendedKey(std::uint8_t scanCode, Action action, ModeRule insertMode = ModeRule::Kept) {
+constexpr KeyTableRow ExtendedRow(std::uint8_t scanCode, Action action, ModeRule insertMode = ModeRule::Kept) {
   return {KeyGroup::Extended, scanCode, scanCode, action, insertMode};
 }
-constexpr KeyTableRow ExtendedKeys(std::uint8_t first, std::uint8_t last, Action action) {
+constexpr KeyTableRow ExtendedRows(std::uint8_t first, std::uint8_t last, Action action) {
   return {KeyGroup::Extended, first, last, action, ModeRule::Kept};
 }
 
 // The key table. Every control character has its row; an extended key
 // without one beeps. Characters from 32 up are put in the line.
 constexpr KeyTableRow kKeyTable[] = {
-    ControlKey(Ctrl('M'), Action::Accept, ModeRule::InsertOff),  // Enter
-    ControlKey(Ctrl('C'), Action::Break),
-    ExtendedKey(0, Action::Break),  // Ctrl-Break: character 0 with scan code 0
-    ControlKey(Ctrl('H'), Action::DeleteLeft),  // Backspace
-    ExtendedKey(scan::kDel, Action::DeleteUnder),
-    ControlKey(Ctrl(']'), Action::CursorLeft, ModeRule::InsertOff),
-    ExtendedKey(scan::kLeft, Action::CursorLeft, ModeRule::InsertOff),
-    ControlKey(Ctrl('\\'), Action::CursorRight, ModeRule::InsertOff),
-    ExtendedKey(scan::kRight, Action::CursorRight, ModeRule::InsertOff),
-    ControlKey(Ctrl('K'), Action::LineStart, ModeRule::InsertOff),
-    ExtendedKey(scan::kHome, Action::LineStart, ModeRule::InsertOff),
-    ControlKey(Ctrl('N'), Action::LineEnd, ModeRule::InsertOff),
-    ExtendedKey(scan::kEnd, Action::LineEnd, ModeRule::InsertOff),
-    ControlKey(Ctrl('B'), Action::WordLeft, ModeRule::InsertOff),
-    ExtendedKey(scan::kCtrlLeft, Action::WordLeft, ModeRule::InsertOff),
-    ControlKey(Ctrl('F'), Action::WordRight, ModeRule::InsertOff),
-    ExtendedKey(scan::kCtrlRight, Action::WordRight, ModeRule::InsertOff),
-    ControlKey(Ctrl('E'), Action::EraseToEnd, ModeRule::InsertOff),
-    ExtendedKey(scan::kCtrlEnd, Action::EraseToEnd, ModeRule::InsertOff),
-    ControlKey(Ctrl('['), Action::EraseLine, ModeRule::InsertOff),  // Esc
-    ControlKey(Ctrl('U'), Action::EraseLine, ModeRule::InsertOff),
-    ControlKey(Ctrl('I'), Action::Tab),
-    ControlKey(Ctrl('R'), Action::ToggleInsert, ModeRule::Toggled),
-    ExtendedKey(scan::kIns, Action::ToggleInsert, ModeRule::Toggled),
-    ControlKey(Ctrl('T'), Action::ToggleKeyLine),
-    ControlKey(Ctrl('J'), Action::Nothing, ModeRule::InsertOff),
+    ControlRow(Ctrl('M'), Action::Accept, ModeRule::InsertOff),  // Enter
+    ControlRow(Ctrl('C'), Action::Break),
+    ExtendedRow(0, Action::Break),  // Ctrl-Break: character 0 with scan code 0
+    ControlRow(Ctrl('H'), Action::DeleteLeft),  // Backspace
+    ExtendedRow(scan::kDel, Action::DeleteUnder),
+    ControlRow(Ctrl(']'), Action::CursorLeft, ModeRule::InsertOff),
+    ExtendedRow(scan::kLeft, Action::CursorLeft, ModeRule::InsertOff),
+    ControlRow(Ctrl('\\'), Action::CursorRight, ModeRule::InsertOff),
+    ExtendedRow(scan::kRight, Action::CursorRight, ModeRule::InsertOff),
+    ControlRow(Ctrl('K'), Action::LineStart, ModeRule::InsertOff),
+    ExtendedRow(scan::kHome, Action::LineStart, ModeRule::InsertOff),
+    ControlRow(Ctrl('N'), Action::LineEnd, ModeRule::InsertOff),
+    ExtendedRow(scan::kEnd, Action::LineEnd, ModeRule::InsertOff),
+    ControlRow(Ctrl('B'), Action::WordLeft, ModeRule::InsertOff),
+    ExtendedRow(scan::kCtrlLeft, Action::WordLeft, ModeRule::InsertOff),
+    ControlRow(Ctrl('F'), Action::WordRight, ModeRule::InsertOff),
+    ExtendedRow(scan::kCtrlRight, Action::WordRight, ModeRule::InsertOff),
+    ControlRow(Ctrl('E'), Action::EraseToEnd, ModeRule::InsertOff),
+    ExtendedRow(scan::kCtrlEnd, Action::EraseToEnd, ModeRule::InsertOff),
+    ControlRow(Ctrl('['), Action::EraseLine, ModeRule::InsertOff),  // Esc
+    ControlRow(Ctrl('U'), Action::EraseLine, ModeRule::InsertOff),
+    ControlRow(Ctrl('I'), Action::Tab),
+    ControlRow(Ctrl('R'), Action::ToggleInsert, ModeRule::Toggled),
+    ExtendedRow(scan::kIns, Action::ToggleInsert, ModeRule::Toggled),
+    ControlRow(Ctrl('T'), Action::ToggleKeyLine),
+    ControlRow(Ctrl('J'), Action::Nothing, ModeRule::InsertOff),
     // The function keys type their key texts, which are all empty.
-    ExtendedKeys(scan::kF1, scan::kF10, Action::Nothing),
-    ExtendedKeys(scan::kF11, scan::kF12, Action::Nothing),
-    ControlKey(Ctrl('@'), Action::Beep),  // character 0: it never enters the line
-    ControlKey(Ctrl('G'), Action::Beep),
-    ControlKey(Ctrl('L'), Action::Beep),
-    ControlKeys(Ctrl('^'), Ctrl('_'), Action::Beep),
-    ExtendedKey(scan::kUp, Action::Beep),
-    ExtendedKey(scan::kDown, Action::Beep),
-    ExtendedKey(scan::kCtrlHome, Action::Beep),
-    ExtendedKey(scan::kCtrlPgDn, Action::Beep),
-    ControlKey(Ctrl('A'), Action::PutCharacter),
-    ControlKey(Ctrl('D'), Action::PutCharacter),
-    ControlKeys(Ctrl('O'), Ctrl('Q'), Action::PutCharacter),
-    ControlKey(Ctrl('S'), Action::PutCharacter),
-    ControlKeys(Ctrl('V'), Ctrl('Z'), Action::PutCharacter),
+    ExtendedRows(scan::kF1, scan::kF10, Action::Nothing),
+    ExtendedRows(scan::kF11, scan::kF12, Action::Nothing),
+    ControlRow(Ctrl('@'), Action::Beep),  // character 0: it never enters the line
+    ControlRow(Ctrl('G'), Action::Beep),
+    ControlRow(Ctrl('L'), Action::Beep),
+    ControlRows(Ctrl('^'), Ctrl('_'), Action::Beep),
+    ExtendedRow(scan::kUp, Action::Beep),
+    ExtendedRow(scan::kDown, Action::Beep),
+    ExtendedRow(scan::kCtrlHome, Action::Beep),
+    ExtendedRow(scan::kCtrlPgDn, Action::Beep),
+    ControlRow(Ctrl('A'), Action::PutCharacter),
+    ControlRow(Ctrl('D'), Action::PutCharacter),
+    ControlRows(Ctrl('O'), Ctrl('Q'), Action::PutCharacter),
+    ControlRow(Ctrl('S'), Action::PutCharacter),
+    ControlRows(Ctrl('V'), Ctrl('Z'), Action::PutCharacter),
 };
 
 // How many rows hold a code of the group: a code held twice would make the

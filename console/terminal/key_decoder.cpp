@@ -11,8 +11,6 @@ constexpr std::uint8_t kEsc = 27;
 constexpr Key kEscKey{kEsc, 0};
 constexpr Key kUnknownKey{0, scan::kUnknown};
 
-constexpr Key ExtendedKey(std::uint8_t scanCode) { return Key{0, scanCode}; }
-
 struct BuiltIn {
   const char* bytes;  // after the ESC
   Key key;

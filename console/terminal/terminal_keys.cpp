@@ -15,22 +15,20 @@ struct TerminfoKey {
   Key key;
 };
 
-constexpr Key Extended(std::uint8_t scanCode) { return Key{0, scanCode}; }
-
 constexpr TerminfoKey kTerminfoKeys[] = {
-    {"kcub1", Extended(scan::kLeft)},      {"kcuf1", Extended(scan::kRight)},
-    {"kcuu1", Extended(scan::kUp)},        {"kcud1", Extended(scan::kDown)},
-    {"khome", Extended(scan::kHome)},      {"kend", Extended(scan::kEnd)},
-    {"kich1", Extended(scan::kIns)},       {"kdch1", Extended(scan::kDel)},
-    {"kLFT5", Extended(scan::kCtrlLeft)},  {"kRIT5", Extended(scan::kCtrlRight)},
-    {"kHOM5", Extended(scan::kCtrlHome)},  {"kEND5", Extended(scan::kCtrlEnd)},
-    {"kNXT5", Extended(scan::kCtrlPgDn)},  {"kf1", Extended(scan::kF1)},
-    {"kf2", Extended(scan::kF1 + 1)},      {"kf3", Extended(scan::kF1 + 2)},
-    {"kf4", Extended(scan::kF1 + 3)},      {"kf5", Extended(scan::kF1 + 4)},
-    {"kf6", Extended(scan::kF1 + 5)},      {"kf7", Extended(scan::kF1 + 6)},
-    {"kf8", Extended(scan::kF1 + 7)},      {"kf9", Extended(scan::kF1 + 8)},
-    {"kf10", Extended(scan::kF10)},        {"kf11", Extended(scan::kF11)},
-    {"kf12", Extended(scan::kF12)},
+    {"kcub1", ExtendedKey(scan::kLeft)},      {"kcuf1", ExtendedKey(scan::kRight)},
+    {"kcuu1", ExtendedKey(scan::kUp)},        {"kcud1", ExtendedKey(scan::kDown)},
+    {"khome", ExtendedKey(scan::kHome)},      {"kend", ExtendedKey(scan::kEnd)},
+    {"kich1", ExtendedKey(scan::kIns)},       {"kdch1", ExtendedKey(scan::kDel)},
+    {"kLFT5", ExtendedKey(scan::kCtrlLeft)},  {"kRIT5", ExtendedKey(scan::kCtrlRight)},
+    {"kHOM5", ExtendedKey(scan::kCtrlHome)},  {"kEND5", ExtendedKey(scan::kCtrlEnd)},
+    {"kNXT5", ExtendedKey(scan::kCtrlPgDn)},  {"kf1", ExtendedKey(scan::kF1)},
+    {"kf2", ExtendedKey(scan::kF1 + 1)},      {"kf3", ExtendedKey(scan::kF1 + 2)},
+    {"kf4", ExtendedKey(scan::kF1 + 3)},      {"kf5", ExtendedKey(scan::kF1 + 4)},
+    {"kf6", ExtendedKey(scan::kF1 + 5)},      {"kf7", ExtendedKey(scan::kF1 + 6)},
+    {"kf8", ExtendedKey(scan::kF1 + 7)},      {"kf9", ExtendedKey(scan::kF1 + 8)},
+    {"kf10", ExtendedKey(scan::kF10)},        {"kf11", ExtendedKey(scan::kF11)},
+    {"kf12", ExtendedKey(scan::kF12)},
 };
 
 std::uint8_t InvertCase(std::uint8_t character) {
