@@ -11,7 +11,6 @@
 #include "eos/molar_volume_solver.h"
 #include "gasdata/gas_table.h"
 #include "bench/plain_newton.h"
-#include "tests/console_fixture.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ struct GasState {
 
 // Every gas at -100, 32, 70, 212 and 500 deg F and 0, 100 and 1000 psig,
 // less any state the solver gives up on (none is expected).
-std::vector<GasState> SolvableStates(SessionState& s, Console& console) {
+std::vector<GasState> SolvableStates(SessionState& s, SolverObserver& observer) {
   std::vector<GasState> states;
   for (int gas = 1; gas <= GasTable::kRows; ++gas) {
     for (Real temperature : {-100.0f, 32.0f, 70.0f, 212.0f, 500.0f}) {
@@ -34,7 +33,7 @@ std::vector<GasState> SolvableStates(SessionState& s, Console& console) {
         GaugeToAbsolute(s);
         FahrenheitToKelvin(s);
         try {
-          if (SolveMolarVolume(s, console)) states.push_back({s.GasNumber, s.TemperatureK, s.PressureAtm});
+          if (SolveMolarVolume(s, observer)) states.push_back({s.GasNumber, s.TemperatureK, s.PressureAtm});
         } catch (const ProgramEnding&) {
           // a fault: not a state to time
         }
@@ -44,13 +43,19 @@ std::vector<GasState> SolvableStates(SessionState& s, Console& console) {
   return states;
 }
 
+// Counts what a solve tells: with a positive increment, nothing.
+struct CountedDifferences final : SolverObserver {
+  void IterationDifference(Real) override { ++told; }
+  long told = 0;
+};
+
 struct Fixture {
-  Fixture() : session("") {
+  Fixture() {
     LoadGasTable(s);
     s.Increment = 1;  // no diagnostic lines
-    states = SolvableStates(s, session.console);
+    states = SolvableStates(s, observer);
   }
-  StreamConsole session;
+  CountedDifferences observer;
   SessionState s;
   std::vector<GasState> states;
 };
@@ -63,13 +68,13 @@ Fixture& Shared() {
 void BM_SolveMolarVolume(benchmark::State& state) {
   Fixture& f = Shared();
   SessionState& s = f.s;
-  if (!f.session.output.text.empty()) state.SkipWithError("the solver printed");
+  if (f.observer.told != 0) state.SkipWithError("the solver told its iterations");
   for (auto _ : state) {
     for (const GasState& gas : f.states) {
       s.GasNumber = gas.gasNumber;
       s.TemperatureK = gas.temperatureK;
       s.PressureAtm = gas.pressureAtm;
-      benchmark::DoNotOptimize(SolveMolarVolume(s, f.session.console));
+      benchmark::DoNotOptimize(SolveMolarVolume(s, f.observer));
       benchmark::DoNotOptimize(s.MolarVolume);
     }
   }

@@ -6,7 +6,6 @@
 #include "session/session_state.h"
 #include "dialogue/result_report.h"
 #include "dialogue/selection_dialogues.h"
-#include "eos/calculation_cases.h"
 #include "gasdata/gas_table.h"
 
 namespace {
@@ -33,17 +32,6 @@ void StartUpScreen(Console& console) {
   printer.PrintString("                     Volume.............(liters)", ItemEnd::EndLine);
   printer.PrintString("                     Mass................(grams)", ItemEnd::EndLine);
   printer.PrintString("", ItemEnd::EndLine);
-}
-
-// The case's given values, its computation and the report.
-void RunStep(SessionState& s, Console& console) {
-  bool computed = false;
-  switch (RowNumber(s.CaseNumber)) {
-    case 1: computed = RunCase1(s, console); break;
-    case 2: computed = RunCase2(s, console); break;
-    default: computed = RunCase3(s, console); break;
-  }
-  if (computed) PrintReport(s, console);
 }
 
 [[noreturn]] void ExitSequence(Console& console) {

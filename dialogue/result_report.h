@@ -1,18 +1,22 @@
 #pragma once
 // The five-line report after a run, and the temperature-range table.
 #include "console/console.h"
+#include "eos/range_table.h"
 #include "session/session_state.h"
 
+// The case's given values asked, its computation, and the report, or the
+// solver's message when it gave up.
+void RunStep(SessionState& state, Console& console);
+
+// The report of the state as computed; its two pressures are recomputed
+// first.
 void PrintReport(SessionState& state, Console& console);
+
+// The T command: the range and the case asked, the heading, the rows.
 void RangeTable(SessionState& state, Console& console);
 
-// The table's rows, from RangeStart to RangeStop by Increment for the
-// selected gas and case. With AfterEachRow a row's faults are tested once,
-// after it; AtEachStore checks every store, the way any lone computation
-// runs. Both give the same output, errors and variables.
-enum class RowChecks { AfterEachRow, AtEachStore };
-void RangeTableRows(SessionState& state, Console& console, RowChecks checks = RowChecks::AfterEachRow);
-
-// Dispatches on CaseNumber to the computing entry of the case; false when
-// the solver gave up.
-[[nodiscard]] bool ComputeSelectedCase(SessionState& state, Console& console);
+// The heading and the rows of a table whose range and case are set, as
+// the T command prints them after the case.
+void PrintRangeTable(SessionState& state, Console& console);
+// The rows alone, and the solver's message when it gave up.
+void PrintTableRows(SessionState& state, Console& console, RowChecks checks = RowChecks::AfterEachRow);

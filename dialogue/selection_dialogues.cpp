@@ -36,3 +36,12 @@ void SelectCase(SessionState& s, Console& console) {
 void EnterTemperature(SessionState& s, Console& console) {
   PromptedInput(console, "Temperature (deg f)", {s.Temperature});
 }
+
+void EnterGivenValues(SessionState& s, Console& console) {
+  switch (RowNumber(s.CaseNumber)) {
+    case 1: PromptedInput(console, "Volume (liters), Pressure (psig)", {s.Volume, s.PressureGauge}); break;
+    case 2: PromptedInput(console, "Volume (liters), Mass (grams)", {s.Volume, s.Mass}); break;
+    // The prompt says psi; the value is a gauge pressure as in case 1.
+    default: PromptedInput(console, "Pressure (psi), Mass (grams)", {s.PressureGauge, s.Mass}); break;
+  }
+}

@@ -1,5 +1,5 @@
 #pragma once
-// The gas, case and temperature dialogues.
+// The gas, case and temperature dialogues, and the given values.
 #include "session/session_state.h"
 
 class Console;
@@ -9,3 +9,5 @@ void SelectGas(SessionState& state, Console& console);
 // Prints the case list and asks, both again until CaseNumber is 1..3.
 void SelectCase(SessionState& state, Console& console);
 void EnterTemperature(SessionState& state, Console& console);
+// The two values the selected case is given.
+void EnterGivenValues(SessionState& state, Console& console);

@@ -1,6 +1,5 @@
 #include "eos/calculation_cases.h"
 
-#include "console/prompted_input.h"
 #include "eos/molar_volume_solver.h"
 
 template <class Check>
@@ -39,15 +38,15 @@ void AbsoluteConditions(SessionState& s) {
 }
 
 template <class Check>
-bool ComputeCase1(SessionState& s, Console& console) {
+bool ComputeCase1(SessionState& s, SolverObserver& observer) {
   AbsoluteConditions<Check>(s);
-  if (!SolveMolarVolumeWith<Check>(s, console)) return false;
+  if (!SolveMolarVolumeWith<Check>(s, observer)) return false;
   MassFromMolarVolume<Check>(s);
   return true;
 }
 
 template <class Check>
-bool ComputeCase2(SessionState& s, Console&) {
+void ComputeCase2(SessionState& s) {
   const GasRecord& gas = s.Gas();
   FahrenheitToKelvin<Check>(s);
   s.MolarVolume = Check::Store((Load(gas.MolarMass) * Load(s.Volume)) / Load(s.Mass));
@@ -61,13 +60,12 @@ bool ComputeCase2(SessionState& s, Console&) {
   const Extended numerator = (((1 - Load(s.Epsilon)) * (v + Load(s.TermB))) * Load(s.GasConstant)) * T - Load(s.TermA);
   s.PressureAtm = Check::Store(numerator / Power(v, 2));
   AbsoluteToGauge<Check>(s);
-  return true;
 }
 
 template <class Check>
-bool ComputeCase3(SessionState& s, Console& console) {
+bool ComputeCase3(SessionState& s, SolverObserver& observer) {
   AbsoluteConditions<Check>(s);
-  if (!SolveMolarVolumeWith<Check>(s, console)) return false;
+  if (!SolveMolarVolumeWith<Check>(s, observer)) return false;
   VolumeFromMolarVolume<Check>(s);
   return true;
 }
@@ -84,25 +82,26 @@ template void MassFromMolarVolume<CheckEachStore>(SessionState&);
 template void MassFromMolarVolume<CheckAfterRun>(SessionState&);
 template void VolumeFromMolarVolume<CheckEachStore>(SessionState&);
 template void VolumeFromMolarVolume<CheckAfterRun>(SessionState&);
-template bool ComputeCase1<CheckEachStore>(SessionState&, Console&);
-template bool ComputeCase1<CheckAfterRun>(SessionState&, Console&);
-template bool ComputeCase2<CheckEachStore>(SessionState&, Console&);
-template bool ComputeCase2<CheckAfterRun>(SessionState&, Console&);
-template bool ComputeCase3<CheckEachStore>(SessionState&, Console&);
-template bool ComputeCase3<CheckAfterRun>(SessionState&, Console&);
 
-bool RunCase1(SessionState& s, Console& console) {
-  PromptedInput(console, "Volume (liters), Pressure (psig)", {s.Volume, s.PressureGauge});
-  return ComputeCase1(s, console);
+template <class Check>
+bool ComputeSelectedCase(SessionState& s, SolverObserver& observer) {
+  switch (RowNumber(s.CaseNumber)) {
+    case 1: return ComputeCase1<Check>(s, observer);
+    case 2: ComputeCase2<Check>(s); return true;
+    default: return ComputeCase3<Check>(s, observer);
+  }
 }
 
-bool RunCase2(SessionState& s, Console& console) {
-  PromptedInput(console, "Volume (liters), Mass (grams)", {s.Volume, s.Mass});
-  return ComputeCase2(s, console);
+void ReportPressures(SessionState& s) {
+  AbsoluteToGauge(s);
+  s.PressurePascal = StoreReal(Load(s.PressureGauge) * Load(6894.757f));
 }
 
-bool RunCase3(SessionState& s, Console& console) {
-  // The prompt says psi; the value is a gauge pressure as in case 1.
-  PromptedInput(console, "Pressure (psi), Mass (grams)", {s.PressureGauge, s.Mass});
-  return ComputeCase3(s, console);
-}
+template bool ComputeCase1<CheckEachStore>(SessionState&, SolverObserver&);
+template bool ComputeCase1<CheckAfterRun>(SessionState&, SolverObserver&);
+template void ComputeCase2<CheckEachStore>(SessionState&);
+template void ComputeCase2<CheckAfterRun>(SessionState&);
+template bool ComputeCase3<CheckEachStore>(SessionState&, SolverObserver&);
+template bool ComputeCase3<CheckAfterRun>(SessionState&, SolverObserver&);
+template bool ComputeSelectedCase<CheckEachStore>(SessionState&, SolverObserver&);
+template bool ComputeSelectedCase<CheckAfterRun>(SessionState&, SolverObserver&);

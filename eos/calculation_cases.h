@@ -1,28 +1,32 @@
 #pragma once
-// The three calculation cases. Each has an entry that asks for its two
-// given values and one that only computes from the current values; the
-// range table uses the second.
+// The three calculation cases, each computed from the session's current
+// values: the given two, the temperature and the selected gas.
 //
-// All return false when the solver gave up on the state (the command is
-// then abandoned), true otherwise. The computing entries and conversions
-// also run with the fault check after the run (CheckAfterRun): then they
-// print nothing, and false also means "repeat with CheckEachStore".
+// The cases that solve return false when the solver gave up on the state
+// (the caller abandons its command), true otherwise. They and the
+// conversions also run with the fault check after the run (CheckAfterRun):
+// then they tell nothing, and false also means "repeat with CheckEachStore".
+#include "eos/solver_observer.h"
 #include "session/session_state.h"
 
-class Console;
-
 // Volume and PressureGauge give Mass.
-[[nodiscard]] bool RunCase1(SessionState& state, Console& console);
 template <class Check = CheckEachStore>
-[[nodiscard]] bool ComputeCase1(SessionState& state, Console& console);
+[[nodiscard]] bool ComputeCase1(SessionState& state, SolverObserver& observer);
 // Volume and Mass give PressureGauge (no solver).
-[[nodiscard]] bool RunCase2(SessionState& state, Console& console);
 template <class Check = CheckEachStore>
-[[nodiscard]] bool ComputeCase2(SessionState& state, Console& console);
+void ComputeCase2(SessionState& state);
 // PressureGauge and Mass give Volume.
-[[nodiscard]] bool RunCase3(SessionState& state, Console& console);
 template <class Check = CheckEachStore>
-[[nodiscard]] bool ComputeCase3(SessionState& state, Console& console);
+[[nodiscard]] bool ComputeCase3(SessionState& state, SolverObserver& observer);
+
+// The case CaseNumber selects; false when the solver gave up.
+template <class Check = CheckEachStore>
+[[nodiscard]] bool ComputeSelectedCase(SessionState& state, SolverObserver& observer);
+
+// The two pressures of the report, recomputed for every case (also when
+// the gauge pressure was given): PressureGauge from PressureAtm, then
+// PressurePascal from it.
+void ReportPressures(SessionState& state);
 
 // Cases 1 and 3 in their parts, for rows solved side by side: the
 // absolute pressure and temperature the solve starts from, then (after

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "console/console.h"
-
 template <class Check>
 void StartMolarVolume(SessionState& s) {
   StartMolarVolume<Check>(s, Power(Load(s.TemperatureK), 2));
@@ -35,7 +33,7 @@ void StartMolarVolume(SessionState& s, Extended T2) {
 }
 
 template <class Check>
-NewtonStep NewtonIteration(SessionState& s, Console& console, int iteration, const GuessPowers& p) {
+NewtonStep NewtonIteration(SessionState& s, SolverObserver& observer, int iteration, const GuessPowers& p) {
   const Extended G = Load(s.Guess);
   s.Residual = Check::Store((((p.fourth * Load(s.Coef4)) + (p.third * Load(s.Coef3))) + (p.second * Load(s.Coef2))) +
                             (Load(s.Coef1) * G) + Load(s.Coef0));
@@ -47,19 +45,13 @@ NewtonStep NewtonIteration(SessionState& s, Console& console, int iteration, con
   // uses it unrounded.
   if (s.Increment <= 0) {
     if constexpr (Check::kDeferred) return NewtonStep::GaveUp;
-    console.printer.PrintString("Difference by Newton method =", ItemEnd::Continue);
-    console.printer.PrintNumber(Check::Store(std::fabs(Load(s.MolarVolume) - Load(s.Guess))), ItemEnd::EndLine);
+    observer.IterationDifference(Check::Store(std::fabs(Load(s.MolarVolume) - Load(s.Guess))));
   }
   // Two stored Reals: their difference cannot fault, so no check here.
   const Extended difference = std::fabs(Load(s.MolarVolume) - Load(s.Guess));
   if (!(difference > Load(1e-6f))) return NewtonStep::Converged;
   s.Guess = s.MolarVolume;
-  if (iteration == kNewtonIterationBound) {
-    if constexpr (Check::kDeferred) return NewtonStep::GaveUp;
-    console.printer.PrintString("Newton method did not converge", ItemEnd::EndLine);
-    return NewtonStep::GaveUp;
-  }
-  return NewtonStep::Again;
+  return iteration == kNewtonIterationBound ? NewtonStep::GaveUp : NewtonStep::Again;
 }
 
 GuessPowers PowersOfGuess(const SessionState& s) {
@@ -68,12 +60,12 @@ GuessPowers PowersOfGuess(const SessionState& s) {
 }
 
 template <class Check>
-bool SolveMolarVolumeWith(SessionState& s, Console& console) {
+bool SolveMolarVolumeWith(SessionState& s, SolverObserver& observer) {
   StartMolarVolume<Check>(s);
   // Step 3: Newton's method, the powers of each new guess formed once for
   // both formulas.
   for (int iteration = 1;; ++iteration) {
-    const NewtonStep step = NewtonIteration<Check>(s, console, iteration, PowersOfGuess(s));
+    const NewtonStep step = NewtonIteration<Check>(s, observer, iteration, PowersOfGuess(s));
     if (step != NewtonStep::Again) return step == NewtonStep::Converged;
   }
 }
@@ -81,9 +73,11 @@ bool SolveMolarVolumeWith(SessionState& s, Console& console) {
 template void StartMolarVolume<CheckEachStore>(SessionState&);
 template void StartMolarVolume<CheckAfterRun>(SessionState&);
 template void StartMolarVolume<CheckAfterRun>(SessionState&, Extended);
-template NewtonStep NewtonIteration<CheckEachStore>(SessionState&, Console&, int, const GuessPowers&);
-template NewtonStep NewtonIteration<CheckAfterRun>(SessionState&, Console&, int, const GuessPowers&);
-template bool SolveMolarVolumeWith<CheckEachStore>(SessionState&, Console&);
-template bool SolveMolarVolumeWith<CheckAfterRun>(SessionState&, Console&);
+template NewtonStep NewtonIteration<CheckEachStore>(SessionState&, SolverObserver&, int, const GuessPowers&);
+template NewtonStep NewtonIteration<CheckAfterRun>(SessionState&, SolverObserver&, int, const GuessPowers&);
+template bool SolveMolarVolumeWith<CheckEachStore>(SessionState&, SolverObserver&);
+template bool SolveMolarVolumeWith<CheckAfterRun>(SessionState&, SolverObserver&);
 
-bool SolveMolarVolume(SessionState& s, Console& console) { return SolveMolarVolumeWith<CheckEachStore>(s, console); }
+bool SolveMolarVolume(SessionState& s, SolverObserver& observer) {
+  return SolveMolarVolumeWith<CheckEachStore>(s, observer);
+}

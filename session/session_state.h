@@ -27,9 +27,11 @@ struct GasTable {
   GasRecord& Row(int number);
 };
 
-struct SessionState {
+// Every Real of the session, apart from the text of the menu answer and
+// the gas table: what a table row may be put back to, copied by
+// assignment.
+struct SessionReals {
   Real CaseNumber = 0;
-  Text MenuAnswer;
   Real Increment = 0;
   Real RangeStart = 0;
   Real RangeStop = 0;
@@ -58,9 +60,14 @@ struct SessionState {
   Real Residual = 0;
   Real Slope = 0;
   Real PressurePascal = 0;
+};
 
+struct SessionState : SessionReals {
+  Text MenuAnswer;
   GasTable Gases;
 
+  SessionReals& Reals() { return *this; }
+  const SessionReals& Reals() const { return *this; }
   // The row of the selected gas.
   const GasRecord& Gas() const { return Gases.Row(RowNumber(GasNumber)); }
 };

@@ -12,7 +12,6 @@
 #include "console/number/real_arithmetic.h"
 #include "eos/calculation_cases.h"
 #include "gasdata/gas_table.h"
-#include "tests/console_fixture.h"
 
 namespace {
 
@@ -27,21 +26,20 @@ void StoreTooLarge() { StoreReal(1e39L); }
 void Case2WithoutMass() {
   SessionState s;
   LoadGasTable(s);
-  StreamConsole streams{""};
   s.GasNumber = 7;
   s.Temperature = 70;
   s.Volume = 10;
-  (void)ComputeCase2(s, streams.console);
+  ComputeCase2(s);
 }
 void Case1AtZeroAbsolutePressure() {
   SessionState s;
   LoadGasTable(s);
-  StreamConsole streams{""};
+  SilentSolver silent;
   s.GasNumber = 5;
   s.Temperature = 70;
   s.Volume = 10;
   s.PressureGauge = -14.6959f;
-  (void)ComputeCase1(s, streams.console);
+  (void)ComputeCase1(s, silent);
 }
 
 CodeLocation RaisedAt(void (*raise)()) {

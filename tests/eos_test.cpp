@@ -16,14 +16,33 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/number/errors.h"
+#include "console/number/number_format.h"
 #include "eos/calculation_cases.h"
 #include "eos/molar_volume_solver.h"
 #include "gasdata/gas_table.h"
-#include "tests/console_fixture.h"
 
 namespace {
+
+// The differences a solve tells, in order.
+class RecordedDifferences final : public SolverObserver {
+ public:
+  void IterationDifference(Real difference) override { told.push_back(difference); }
+  std::vector<Real> told;
+};
+
+// Each difference as a plain number item shows it, one a line.
+std::string AsPrinted(const std::vector<Real>& differences) {
+  std::string text;
+  for (Real difference : differences) {
+    char item[16];
+    text.append(item, FreeNumberText(difference, item));
+    text += '\n';
+  }
+  return text;
+}
 
 struct Loaded {
   Loaded(int gas) {
@@ -31,7 +50,7 @@ struct Loaded {
     state.GasNumber = static_cast<Real>(gas);
   }
   SessionState state;
-  StreamConsole streams{""};
+  RecordedDifferences differences;
 };
 
 TEST(UnitConversions, FahrenheitToKelvinInItsOrder) {
@@ -68,11 +87,10 @@ TEST(CalculationCases, Case2AirAt70) {
   s.Temperature = 70;
   s.Volume = 10;
   s.Mass = 100;
-  ASSERT_TRUE(ComputeCase2(s, run.streams.console));
+  ComputeCase2(s);
   EXPECT_EQ(Bits(s.MolarVolume), Bits(2.9000001f));    // documented
   EXPECT_EQ(Bits(s.PressureAtm), Bits(8.300647f));     // documented
   EXPECT_EQ(Bits(s.PressureGauge), Bits(107.2895737f));  // printed, case2-air-no-diagnostics
-  EXPECT_EQ(run.streams.output.text, "");  // no solver, no diagnostic line
 }
 
 TEST(CalculationCases, Case1NitrogenThreeIterations) {
@@ -81,15 +99,12 @@ TEST(CalculationCases, Case1NitrogenThreeIterations) {
   s.Temperature = 70;
   s.Volume = 10;
   s.PressureGauge = 100;
-  ASSERT_TRUE(ComputeCase1(s, run.streams.console));
+  ASSERT_TRUE(ComputeCase1(s, run.differences));
   EXPECT_EQ(Bits(s.PressureAtm), Bits(7.804619f));  // documented
   EXPECT_EQ(Bits(s.MolarVolume), Bits(3.08773f));   // documented
   EXPECT_EQ(Bits(s.Mass), Bits(90.7248993f));       // printed, first-pass-case1-nitrogen
   // The differences as first-pass-case1-nitrogen prints them.
-  EXPECT_EQ(run.streams.output.text,
-            "Difference by Newton method = 6.28233E-03 \r\n"
-            "Difference by Newton method = 3.862381E-05 \r\n"
-            "Difference by Newton method = 0 \r\n");
+  EXPECT_EQ(AsPrinted(run.differences.told), " 6.28233E-03 \n 3.862381E-05 \n 0 \n");
   EXPECT_EQ(Bits(s.Guess), Bits(s.MolarVolume));  // the last step moved it by 0
   EXPECT_EQ(s.Volume, 10);  // case 1 leaves the volume alone
 }
@@ -101,13 +116,13 @@ TEST(CalculationCases, Case3NitrogenGivesBackTenLitres) {
   s.PressureGauge = 100;
   s.Mass = 90.7249f;
   s.Increment = 1;  // no diagnostic lines with a positive increment
-  ASSERT_TRUE(ComputeCase3(s, run.streams.console));
+  ASSERT_TRUE(ComputeCase3(s, run.differences));
   EXPECT_EQ(Bits(s.MolarVolume), Bits(3.08773f));  // documented
   // printed as 10.0000000 by case3-nitrogen-round-trip, which no Real
   // but 10 prints as (its neighbours are 9.5e-7 away)
   EXPECT_EQ(Bits(s.Volume), Bits(10.0f));
   EXPECT_EQ(s.Mass, 90.7249f);
-  EXPECT_EQ(run.streams.output.text, "");
+  EXPECT_TRUE(run.differences.told.empty());
 }
 
 // A gas whose constants are all 0 is ideal: the quartic -P v^4 + R T v^3
@@ -128,16 +143,16 @@ TEST(MolarVolumeSolver, FirstGuessIsTheIdealGasVolume) {
   };
   for (const auto& c : cases) {
     SessionState s;
-    StreamConsole streams{""};
+    RecordedDifferences differences;
     s.GasConstant = R;
     s.GasNumber = 1;  // every constant of the unloaded table is 0
     s.TemperatureK = c.temperatureK;
     s.PressureAtm = c.pressureAtm;
     s.Increment = 0;
-    ASSERT_TRUE(SolveMolarVolume(s, streams.console)) << c.temperatureK;
+    ASSERT_TRUE(SolveMolarVolume(s, differences)) << c.temperatureK;
     EXPECT_EQ(Bits(s.Guess), Bits(c.idealVolume)) << c.temperatureK;
     EXPECT_EQ(Bits(s.MolarVolume), Bits(c.idealVolume)) << c.temperatureK;
-    EXPECT_EQ(streams.output.text, "Difference by Newton method = 0 \r\n") << c.temperatureK;
+    EXPECT_EQ(AsPrinted(differences.told), " 0 \n") << c.temperatureK;
   }
 }
 
@@ -147,14 +162,9 @@ TEST(MolarVolumeSolver, MethaneAtMinus300DoesNotConverge) {
   s.Temperature = -300;
   s.Volume = 10;
   s.PressureGauge = 100;
-  EXPECT_FALSE(ComputeCase1(s, run.streams.console));
-  const std::string& out = run.streams.output.text;
-  std::size_t lines = 0;
-  for (std::size_t at = out.find("Difference by Newton method ="); at != std::string::npos;
-       at = out.find("Difference by Newton method =", at + 1))
-    ++lines;
-  EXPECT_EQ(lines, static_cast<std::size_t>(kNewtonIterationBound));
-  EXPECT_TRUE(out.ends_with("Newton method did not converge\r\n"));
+  EXPECT_FALSE(ComputeCase1(s, run.differences));
+  // Every iteration up to the bound is told, the last one too.
+  EXPECT_EQ(run.differences.told.size(), static_cast<std::size_t>(kNewtonIterationBound));
   EXPECT_EQ(s.Mass, 0);  // abandoned before the mass
 }
 
@@ -183,9 +193,8 @@ TEST(ArithmeticFaults, EachEndsWithItsErrorNumber) {
     s.Mass = c.mass;
     s.Increment = 1;
     try {
-      bool done = c.caseNumber == 1   ? ComputeCase1(s, run.streams.console)
-                  : c.caseNumber == 2 ? ComputeCase2(s, run.streams.console)
-                                      : ComputeCase3(s, run.streams.console);
+      s.CaseNumber = static_cast<Real>(c.caseNumber);
+      const bool done = ComputeSelectedCase(s, run.differences);
       ADD_FAILURE() << c.name << ": no fault, result " << done << " T=" << s.TemperatureK;
     } catch (const ProgramEnding& ending) {
       EXPECT_EQ(ending.errorNumber, c.error) << c.name;

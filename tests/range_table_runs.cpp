@@ -55,8 +55,7 @@ constexpr NamedReal kReals[] = {
     {"Residual", &SessionState::Residual},           {"Slope", &SessionState::Slope},
     {"PressurePascal", &SessionState::PressurePascal},
 };
-static_assert(sizeof(SessionState) == std::size(kReals) * sizeof(Real) + sizeof(Text) + sizeof(GasTable),
-              "a session variable is missing from the comparison");
+static_assert(sizeof(SessionReals) == std::size(kReals) * sizeof(Real), "a session Real is missing from the comparison");
 
 // The variables a table row writes.
 constexpr Real SessionState::* kRowResults[] = {
@@ -94,7 +93,7 @@ void RunRangeTable(const RangeTableInputs& in, RowChecks checks, RangeTableOutco
   BoundedOutput output(outcome.output);
   Console console(ConsoleDevices{keys, output, true, true, nullptr, 25, 80});
   try {
-    RangeTableRows(s, console, checks);
+    PrintTableRows(s, console, checks);
   } catch (const ProgramEnding& ending) {
     outcome.raised = true;
     outcome.errorNumber = ending.errorNumber;
