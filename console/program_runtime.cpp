@@ -47,16 +47,19 @@ void CloseConsole(Console& console, const ProgramEnding& ending) {
 }  // namespace
 
 void WriteErrorReport(ConsoleWriter& writer, const ProgramEnding& ending) {
-  char address[10];
-  std::snprintf(address, sizeof address, "%04X:%04X", ending.where.segment, ending.where.offset);
+  char line[kErrorReportLineSize];
+  ErrorReportLine(ending, line, sizeof line);
   writer.WriteMessage("\r\n");
-  writer.WriteMessage(ErrorText(ending.errorNumber));
-  writer.WriteMessage(MessageText(kMessageIn));
-  writer.WriteMessage(MessageText(kMessageModule));
-  writer.WriteMessage(kModuleName);
-  writer.WriteMessage(MessageText(kMessageAtAddress));
-  writer.WriteMessage(address);
+  writer.WriteMessage(line);
   writer.WriteMessage("\r\n");
+}
+
+std::size_t ErrorReportLine(const ProgramEnding& ending, char* line, std::size_t capacity) {
+  const int length = std::snprintf(line, capacity, "%s%s%s%s%s%04X:%04X", ErrorText(ending.errorNumber),
+                                   MessageText(kMessageIn), MessageText(kMessageModule), kModuleName,
+                                   MessageText(kMessageAtAddress), ending.where.segment, ending.where.offset);
+  if (length < 0 || capacity == 0) return 0;
+  return static_cast<std::size_t>(length) < capacity ? static_cast<std::size_t>(length) : capacity - 1;
 }
 
 int RunProgram(Console& console, const char* no87Value, void (*mainProgram)(Console&), ProgramEnding* ended) {

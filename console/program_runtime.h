@@ -22,6 +22,10 @@ ProgramEnding Terminate(Console& console, const ProgramEnding& ending);
 
 // Writes the report line of a fatal error.
 void WriteErrorReport(ConsoleWriter& writer, const ProgramEnding& ending);
+// The same line as text, without line ends: "Division by zero in module
+// MERU     at address 3C71:0034". Returns its length.
+inline constexpr std::size_t kErrorReportLineSize = 96;
+std::size_t ErrorReportLine(const ProgramEnding& ending, char* line, std::size_t capacity);
 
 // The line a stream failure leaves on standard error,
 // "tarvolin: cannot write standard output: No space left on device" and a

@@ -9,11 +9,14 @@
 
 void RunStep(SessionState& s, Console& console) {
   EnterGivenValues(s, console);
+  if (!ReportState(s, console)) PrintNotConverged(console.printer);
+}
+
+bool ReportState(SessionState& s, Console& console) {
   SolverLines lines(console.printer);
-  if (ComputeSelectedCase(s, lines))
-    PrintReport(s, console);
-  else
-    PrintNotConverged(console.printer);
+  if (!ComputeSelectedCase(s, lines)) return false;
+  PrintReport(s, console);
+  return true;
 }
 
 void PrintReport(SessionState& s, Console& console) {
@@ -60,20 +63,19 @@ void RangeTable(SessionState& s, Console& console) {
   printer.PrintString("Start, Stop, and Incremental temperature (deg f)", ItemEnd::EndLine);
   PromptedInput(console, "", {s.RangeStart, s.RangeStop, s.Increment});
   SelectCase(s, console);
-  PrintRangeTable(s, console);
+  if (PrintRangeTable(s, console) == TableEnd::NotConverged) PrintNotConverged(printer);
 }
 
-void PrintRangeTable(SessionState& s, Console& console) {
+TableEnd PrintRangeTable(SessionState& s, Console& console) {
   Printer& printer = console.printer;
   printer.PrintString("", ItemEnd::EndLine);
   printer.PrintString("   Temp           Pressure           Volume           Mass", ItemEnd::EndLine);
   printer.PrintString("  (deg. f)         (psig)           (liters)         (grams)", ItemEnd::EndLine);
-  PrintTableRows(s, console);
+  return PrintTableRows(s, console);
 }
 
-void PrintTableRows(SessionState& s, Console& console, RowChecks checks) {
-  Printer& printer = console.printer;
-  PrintedRows rows(printer);
-  SolverLines lines(printer);
-  if (RangeTableRows(s, rows, lines, checks) == TableEnd::NotConverged) PrintNotConverged(printer);
+TableEnd PrintTableRows(SessionState& s, Console& console, RowChecks checks) {
+  PrintedRows rows(console.printer);
+  SolverLines lines(console.printer);
+  return RangeTableRows(s, rows, lines, checks);
 }

@@ -8,6 +8,11 @@
 // solver's message when it gave up.
 void RunStep(SessionState& state, Console& console);
 
+// The computation of the selected case from the values as they are, with
+// the solver's iteration lines, and the report; false, with no report,
+// when the solver gave up.
+[[nodiscard]] bool ReportState(SessionState& state, Console& console);
+
 // The report of the state as computed; its two pressures are recomputed
 // first.
 void PrintReport(SessionState& state, Console& console);
@@ -16,7 +21,8 @@ void PrintReport(SessionState& state, Console& console);
 void RangeTable(SessionState& state, Console& console);
 
 // The heading and the rows of a table whose range and case are set, as
-// the T command prints them after the case.
-void PrintRangeTable(SessionState& state, Console& console);
-// The rows alone, and the solver's message when it gave up.
-void PrintTableRows(SessionState& state, Console& console, RowChecks checks = RowChecks::AfterEachRow);
+// the T command prints them after the case, up to the solver's message
+// when it gave up (which is the caller's).
+TableEnd PrintRangeTable(SessionState& state, Console& console);
+// The rows alone.
+TableEnd PrintTableRows(SessionState& state, Console& console, RowChecks checks = RowChecks::AfterEachRow);

@@ -10,6 +10,7 @@
 #include "console/input/redirected_keys.h"
 #include "console/number/errors.h"
 #include "console/output/output_stream.h"
+#include "dialogue/solver_lines.h"
 #include "gasdata/gas_table.h"
 
 namespace {
@@ -93,7 +94,7 @@ void RunRangeTable(const RangeTableInputs& in, RowChecks checks, RangeTableOutco
   BoundedOutput output(outcome.output);
   Console console(ConsoleDevices{keys, output, true, true, nullptr, 25, 80});
   try {
-    PrintTableRows(s, console, checks);
+    if (PrintTableRows(s, console, checks) == TableEnd::NotConverged) PrintNotConverged(console.printer);
   } catch (const ProgramEnding& ending) {
     outcome.raised = true;
     outcome.errorNumber = ending.errorNumber;

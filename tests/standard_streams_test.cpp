@@ -294,6 +294,9 @@ TEST(HungUpTerminal, EndsWithALineOnStandardErrorAndNeverSpins) {
       << said;
 }
 
+// Every refusal and every failed computation: one line on standard error,
+// status 255 and, but for the rows finished before a fault, nothing on
+// standard output; and none of them touches the terminal.
 TEST(CommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
   struct Case {
     std::vector<std::string> arguments;
@@ -301,17 +304,64 @@ TEST(CommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
     std::string output;  // the start of standard output
     std::string error;
   };
-  const std::string refused = "tarvolin: unknown argument ";
+  const std::string unknown = "tarvolin: unknown option ";
+  const std::string unexpected = "tarvolin: unexpected argument ";
+  const std::string two = "tarvolin: a state needs exactly two of --volume, --pressure and --mass\n";
+  const std::string notANumber = "' is not a number\n";
+  // The error addresses follow the code's lines: only their form is fixed.
+  const std::string address = "at address ####:####\n";
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: tarvolin [--help | --version]\n\nComputes the state of a real gas", ""},
+      {{"--help"}, 0, "Usage: tarvolin ", ""},
       {{"--version"}, 0, "tarvolin " TARVOLIN_VERSION "\n", ""},
-      {{"-h"}, 255, "", refused + "'-h' (see tarvolin --help)\n"},
-      {{"--versions"}, 255, "", refused + "'--versions' (see tarvolin --help)\n"},
-      {{""}, 255, "", refused + "'' (see tarvolin --help)\n"},
-      {{"--help", "now"}, 255, "", refused + "'now' (see tarvolin --help)\n"},
+      {{"-h"}, 255, "", unknown + "'-h' (see tarvolin --help)\n"},
+      {{"--versions"}, 255, "", unknown + "'--versions' (see tarvolin --help)\n"},
+      {{"--csv=yes"}, 255, "", unknown + "'--csv=yes' (see tarvolin --help)\n"},
+      {{""}, 255, "", unexpected + "'' (see tarvolin --help)\n"},
+      {{"--help", "now"}, 255, "", unexpected + "'now' (see tarvolin --help)\n"},
+      {{"--", "--help"}, 255, "", unexpected + "'--help' (see tarvolin --help)\n"},
+      {{"--help", "--version"}, 255, "", "tarvolin: give --help or --version, not both\n"},
+      {{"--version", "--gases"}, 255, "", "tarvolin: --version takes no other option\n"},
+      {{"--gas"}, 255, "", "tarvolin: option '--gas' needs a value\n"},
+      {{"--gas=air", "--gas", "7"}, 255, "", "tarvolin: --gas is given twice\n"},
+      {{"--csv"}, 255, "",
+       "tarvolin: --csv needs a state to compute (--gas, --temperature or --range, and two values)\n"},
+      {{"--mass=100"}, 255, "", "tarvolin: a state needs --gas\n"},
+      {{"--gases", "--gas=7"}, 255, "", "tarvolin: --gases takes no value options (only --csv)\n"},
+      {{"--gas=xenon", "--temperature=70", "--volume=10", "--mass=100"}, 255, "",
+       "tarvolin: --gas: unknown gas 'xenon' (see tarvolin --gases)\n"},
+      {{"--gas=11", "--temperature=70", "--volume=10", "--mass=100"}, 255, "",
+       "tarvolin: --gas: unknown gas '11' (see tarvolin --gases)\n"},
+      {{"--gas=carbon--dioxide", "--temperature=70", "--volume=10", "--mass=100"}, 255, "",
+       "tarvolin: --gas: unknown gas 'carbon--dioxide' (see tarvolin --gases)\n"},
+      {{"--gas=7", "--volume=10", "--mass=100"}, 255, "", "tarvolin: a state needs --temperature or --range\n"},
+      {{"--gas=7", "--temperature=70", "--volume=10"}, 255, "", two},
+      {{"--gas=7", "--temperature=70", "--volume=10", "--mass=1", "--pressure=1"}, 255, "", two},
+      {{"--gas=7", "--temperature=70,80", "--volume=10", "--mass=100"}, 255, "",
+       "tarvolin: --temperature: '70,80" + notANumber},
+      {{"--gas=7", "--temperature=70", "--volume=ten", "--mass=100"}, 255, "", "tarvolin: --volume: 'ten" + notANumber},
+      {{"--gas=7", "--temperature=70", "--volume=10", "--mass= "}, 255, "", "tarvolin: --mass: ' " + notANumber},
+      {{"--gas=7", "--temperature=70", "--volume=10", "--mass=1e39"}, 255, "", "tarvolin: --mass: '1e39" + notANumber},
+      {{"--gas=7", "--range=0,10", "--volume=10", "--mass=100"}, 255, "",
+       "tarvolin: --range: '0,10' is not START,STOP,STEP\n"},
+      {{"--gas=7", "--range=0,10,1", "--temperature=5", "--volume=10", "--mass=100"}, 255, "",
+       "tarvolin: --range stands in place of --temperature: give one of them\n"},
+      // Faults and a solve that gives up, as the dialogue reports them.
+      {{"--gas=7", "--temperature=70", "--volume=10", "--mass=0"}, 255, "",
+       "tarvolin: Division by zero in module MERU     " + address},
+      {{"--gas=7", "--temperature=70", "--volume=0", "--mass=0", "--csv"}, 255, "",
+       "tarvolin: Overflow in module MERU     " + address},
+      {{"--gas=methane", "--temperature=-300", "--volume=10", "--pressure=100", "--csv"}, 255, "",
+       "tarvolin: Newton method did not converge\n"},
+      // The rows before a fault stay: in 3e37 litres the mass overflows
+      // below 0 deg F.
+      {{"--gas=5", "--range=100,-200,-50", "--volume=3e37", "--pressure=100", "--csv"}, 255,
+       "temperature_F,pressure_psig,volume_L,mass_g\n100,100,3e+37,2.573056e+38\n50,100,3e+37,2.8310244e+38\n"
+       "0,100,3e+37,3.1480853e+38\n",
+       "tarvolin: Overflow in module MERU     " + address},
   };
   for (const Case& test : cases) {
-    const std::string name = test.arguments[0] + (test.arguments.size() > 1 ? " " + test.arguments[1] : "");
+    std::string name;
+    for (const std::string& argument : test.arguments) name += argument + " ";
     // Standard input is a terminal, which none of these may touch.
     int master = -1;
     int slave = -1;
@@ -333,10 +383,14 @@ TEST(CommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
     const std::string said = ReadFrom(error.Read());
     EXPECT_EQ(WaitBounded(child), test.status) << name;
     EXPECT_EQ(printed.substr(0, test.output.size()), test.output) << name;
+    if (test.status != 0) {
+      EXPECT_EQ(printed, test.output) << name;
+    }
     if (test.output.empty()) {
       EXPECT_EQ(printed, "") << name;
     }
-    EXPECT_EQ(said, test.error) << name;
+    EXPECT_EQ(std::regex_replace(said, std::regex("address [0-9A-F]{4}:[0-9A-F]{4}"), "address ####:####"), test.error)
+        << name;
     termios after{};
     ASSERT_EQ(tcgetattr(slave, &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag) << name;

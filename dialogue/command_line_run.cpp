@@ -1,0 +1,178 @@
+#include "dialogue/command_line_run.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "console/input/redirected_keys.h"
+#include "console/number/errors.h"
+#include "console/program_runtime.h"
+#include "dialogue/gas_list.h"
+#include "dialogue/result_report.h"
+#include "eos/calculation_cases.h"
+#include "eos/range_table.h"
+#include "gasdata/gas_table.h"
+
+namespace {
+
+// The dialogue's lines with Unix line ends: each CR LF the console writes
+// becomes LF. A CR is held until the next byte shows whether LF follows.
+class LineFeedOutput final : public OutputStream {
+ public:
+  explicit LineFeedOutput(OutputStream& to) : to_(to) {}
+  void Write(const char* bytes, std::size_t count) override {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (heldReturn_) {
+        heldReturn_ = false;
+        if (bytes[i] != '\n') to_.Put('\r');
+      }
+      if (bytes[i] == '\r') {
+        to_.Write(bytes + from, i - from);
+        heldReturn_ = true;
+        from = i + 1;
+      }
+    }
+    to_.Write(bytes + from, count - from);
+  }
+  void Flush() override { to_.Flush(); }
+  // A CR still held at the end was a lone one.
+  void Finish() {
+    if (heldReturn_) to_.Put('\r');
+    heldReturn_ = false;
+  }
+
+ private:
+  OutputStream& to_;
+  bool heldReturn_ = false;
+};
+
+void WriteText(OutputStream& to, const char* text) { to.Write(text, std::strlen(text)); }
+
+void WriteReal(OutputStream& to, Real value) {
+  char text[32];
+  to.Write(text, ShortestText(value, text, sizeof text));
+}
+
+// The values as one CSV record: numbers need no quotes.
+void WriteRecord(OutputStream& to, const Real* values, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) to.Put(',');
+    WriteReal(to, values[i]);
+  }
+  to.Put('\n');
+}
+
+class CsvRows final : public TableRowSink {
+ public:
+  explicit CsvRows(OutputStream& to) : to_(to) {}
+  void Row(const TableRow& row) override {
+    const Real values[] = {row.Temperature, row.PressureGauge, row.Volume, row.Mass};
+    WriteRecord(to_, values, 4);
+  }
+
+ private:
+  OutputStream& to_;
+};
+
+void StartSession(const CommandLine& line, SessionState& s) {
+  LoadGasTable(s);
+  s.GasNumber = static_cast<Real>(line.gasNumber);
+  s.CaseNumber = static_cast<Real>(line.caseNumber);
+  s.Volume = line.volume;
+  s.PressureGauge = line.pressureGauge;
+  s.Mass = line.mass;
+  if (line.request == Request::Table) {
+    // The first pass stood at the table's start.
+    s.Temperature = line.rangeStart;
+    s.RangeStart = line.rangeStart;
+    s.RangeStop = line.rangeStop;
+    s.Increment = line.increment;
+  } else {
+    s.Temperature = line.temperature;
+  }
+}
+
+// What the dialogue prints for the same answers, with LF line ends; false
+// when the solver gave up.
+bool WriteDialogueText(const CommandLine& line, SessionState& s, OutputStream& output) {
+  LineFeedOutput lines(output);
+  MemoryInput noInput(nullptr, 0);
+  RedirectedKeys noKeys(noInput);
+  Console console(ConsoleDevices{noKeys, lines, true, true, nullptr, TextPage::kMaxRows, TextPage::kMaxColumns});
+  const bool converged =
+      line.request == Request::Table ? PrintRangeTable(s, console) == TableEnd::Finished : ReportState(s, console);
+  lines.Finish();
+  return converged;
+}
+
+bool WriteCsv(const CommandLine& line, SessionState& s, OutputStream& output) {
+  // The figures only: the solver's iterations are not shown.
+  SilentSolver silent;
+  if (line.request == Request::Table) {
+    WriteText(output, "temperature_F,pressure_psig,volume_L,mass_g\n");
+    CsvRows rows(output);
+    return RangeTableRows(s, rows, silent) == TableEnd::Finished;
+  }
+  if (!ComputeSelectedCase(s, silent)) return false;
+  ReportPressures(s);
+  WriteText(output, "temperature_F,pressure_psig,pressure_Pa,volume_L,mass_g\n");
+  const Real values[] = {s.Temperature, s.PressureGauge, s.PressurePascal, s.Volume, s.Mass};
+  WriteRecord(output, values, 5);
+  return true;
+}
+
+int Refuse(OutputStream& error, const std::string& why) {
+  const std::string text = "tarvolin: " + why + "\n";
+  error.Write(text.data(), text.size());
+  error.Flush();
+  return 255;
+}
+
+// The ending's line as the dialogue writes it, or the failed stream's.
+int ReportEnding(OutputStream& error, const ProgramEnding& ending) {
+  char line[kFailureLineSize];
+  if (const std::size_t length = FailureLine(ending, line, sizeof line); length > 0) {
+    error.Write(line, length);
+    error.Flush();
+    return 255;
+  }
+  ErrorReportLine(ending, line, sizeof line);
+  return Refuse(error, line);
+}
+
+}  // namespace
+
+std::size_t ShortestText(Real value, char* out, std::size_t capacity) {
+  const std::to_chars_result result = std::to_chars(out, out + capacity, value);
+  return result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - out) : 0;
+}
+
+int RunCommandLine(const CommandLine& line, OutputStream& output, OutputStream& error) {
+  try {
+    ResetArithmetic();
+    bool done = true;
+    if (line.request == Request::Gases) {
+      WriteGasList(output, line.csv);
+    } else {
+      SessionState s;
+      StartSession(line, s);
+      done = line.csv ? WriteCsv(line, s, output) : WriteDialogueText(line, s, output);
+    }
+    output.Flush();
+    if (!done) return Refuse(error, "Newton method did not converge");
+    return 0;
+  } catch (const ProgramEnding& ending) {
+    ResetArithmetic();
+    if (ending.failure != StreamFailure::None) return ReportEnding(error, ending);
+    // The rows finished before the fault stay written.
+    try {
+      output.Flush();
+    } catch (const ProgramEnding& failed) {
+      return ReportEnding(error, failed);
+    }
+    return ReportEnding(error, ending);
+  }
+}
