@@ -65,16 +65,24 @@ void WriteRecord(OutputStream& to, const Real* values, std::size_t count) {
   to.Put('\n');
 }
 
+// The header comes with the first row, so that a table whose first row
+// fails leaves nothing written; a table of no rows is the header alone.
 class CsvRows final : public TableRowSink {
  public:
   explicit CsvRows(OutputStream& to) : to_(to) {}
   void Row(const TableRow& row) override {
+    Header();
     const Real values[] = {row.Temperature, row.PressureGauge, row.Volume, row.Mass};
     WriteRecord(to_, values, 4);
+  }
+  void Header() {
+    if (!headed_) WriteText(to_, "temperature_F,pressure_psig,volume_L,mass_g\n");
+    headed_ = true;
   }
 
  private:
   OutputStream& to_;
+  bool headed_ = false;
 };
 
 void StartSession(const CommandLine& line, SessionState& s) {
@@ -112,9 +120,10 @@ bool WriteCsv(const CommandLine& line, SessionState& s, OutputStream& output) {
   // The figures only: the solver's iterations are not shown.
   SilentSolver silent;
   if (line.request == Request::Table) {
-    WriteText(output, "temperature_F,pressure_psig,volume_L,mass_g\n");
     CsvRows rows(output);
-    return RangeTableRows(s, rows, silent) == TableEnd::Finished;
+    if (RangeTableRows(s, rows, silent) != TableEnd::Finished) return false;
+    rows.Header();
+    return true;
   }
   if (!ComputeSelectedCase(s, silent)) return false;
   ReportPressures(s);
