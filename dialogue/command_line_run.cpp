@@ -51,18 +51,17 @@ class LineFeedOutput final : public OutputStream {
 
 void WriteText(OutputStream& to, const char* text) { to.Write(text, std::strlen(text)); }
 
-void WriteReal(OutputStream& to, Real value) {
-  char text[32];
-  to.Write(text, ShortestText(value, text, sizeof text));
-}
-
-// The values as one CSV record: numbers need no quotes.
+// The values as one CSV record, written at once: numbers need no quotes.
 void WriteRecord(OutputStream& to, const Real* values, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) to.Put(',');
-    WriteReal(to, values[i]);
+  constexpr std::size_t kFieldCapacity = 16;  // "-1.17549435e-38" is the longest
+  char record[5 * (kFieldCapacity + 1)];
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < count && i < 5; ++i) {
+    if (i > 0) record[used++] = ',';
+    used += ShortestText(values[i], record + used, kFieldCapacity);
   }
-  to.Put('\n');
+  record[used++] = '\n';
+  to.Write(record, used);
 }
 
 // The header comes with the first row, so that a table whose first row

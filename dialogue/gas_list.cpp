@@ -56,7 +56,10 @@ void WriteGasList(OutputStream& output, bool csv) {
     const std::string constants = "," + Shortest(s.GasConstant) + "," + Shortest(s.AtmospherePsi) + "\n";
     for (const auto& row : cells) {
       std::string record;
-      for (int column = 0; column < kColumns; ++column) record += (column > 0 ? "," : "") + CsvField(row[column]);
+      for (int column = 0; column < kColumns; ++column) {
+        if (column > 0) record += ',';
+        record += CsvField(row[column]);
+      }
       Write(output, record + constants);
     }
     return;
