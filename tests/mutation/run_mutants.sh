@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# Applies each mutant of a table alone to a scratch copy of the tree, builds
+# it, runs the regular suite and says whether the suite noticed.
+#
+#   tests/mutation/run_mutants.sh [options] [table]
+#     -w N      workers side by side (default: a quarter of the cores, at least 1)
+#     -j N      build jobs of each worker (default 2)
+#     -o ID,..  only these mutants (ids as the table gives them)
+#     -s N      only every Nth mutant (a sample)
+#     -k DIR    the workers' scratch directory (default: $TMPDIR/tarvolin-mutation);
+#               kept between runs, so a second run rebuilds only what changed
+#     -n        no run: check that every mutant's text is found once, and list them
+#
+# The table (default tests/mutation/mutants.txt) is a list of blocks, one a
+# mutant, separated by blank lines; '#' starts a comment line:
+#   id:     a short name, unique in the table
+#   file:   the path from the tree's root
+#   slip:   what mistake the mutant stands for
+#   from:   the text as it is in the file: part of a line, or lines (the
+#           lines after the first follow as they are, indentation and all)
+#   to:     what it becomes, the same way; "to:" alone deletes the text
+#   equivalent: (optional) why the change cannot alter behaviour
+# `from` must occur exactly once in the file; where it does not occur the
+# code moved and the mutant is "not applicable".
+#
+# Each mutant ends as killed (a test failed, or a test timed out), survived
+# (every test passed), not applicable, or does not build (a slip the
+# compiler catches is no test's merit: it counts neither way). The score is
+# killed / (killed + survived) over the mutants not marked equivalent.
+# Exit status: 0 when every such mutant was killed, 1 otherwise, 2 on a
+# table or usage error.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cores=$(nproc)
+workers=$(( cores / 4 > 0 ? cores / 4 : 1 ))
+jobs=2
+only=""
+sample=1
+scratch="${TMPDIR:-/tmp}/tarvolin-mutation"
+dry=0
+while getopts "w:j:o:s:k:n" option; do
+  case $option in
+    w) workers=$OPTARG ;;
+    j) jobs=$OPTARG ;;
+    o) only=",$OPTARG," ;;
+    s) sample=$OPTARG ;;
+    k) scratch=$OPTARG ;;
+    n) dry=1 ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+table=${1:-$root/tests/mutation/mutants.txt}
+
+ids=() files=() slips=() froms=() tos=() equivalents=()
+add_mutant() {
+  [ -z "$id$file$from$to" ] && return 0
+  if [ -z "$id" ] || [ -z "$file" ] || [ -z "$from" ] || [ -z "$slip" ]; then
+    echo "$table: a mutant needs id, file, slip, from and to (near '$id$from')" >&2
+    exit 2
+  fi
+  for known in "${ids[@]}"; do
+    [ "$known" = "$id" ] && { echo "$table: id $id twice" >&2; exit 2; }
+  done
+  ids+=("$id") files+=("$file") slips+=("$slip") froms+=("$from") tos+=("$to") equivalents+=("$equivalent")
+}
+id="" file="" slip="" from="" to="" equivalent="" field=""
+while IFS= read -r line || [ -n "$line" ]; do
+  case $line in
+    '#'*) continue ;;
+    '') add_mutant; id="" file="" slip="" from="" to="" equivalent="" field=""; continue ;;
+    'id: '*) id=${line#id: } field=id ;;
+    'file: '*) file=${line#file: } field=file ;;
+    'slip: '*) slip=${line#slip: } field=slip ;;
+    'from: '*) from=${line#from: } field=from ;;
+    'to: '*) to=${line#to: } field=to ;;
+    'to:') to="" field=to ;;
+    'equivalent: '*) equivalent=${line#equivalent: } field=equivalent ;;
+    *)
+      # A line of its own continues the text of `from` or `to`.
+      case $field in
+        from) from+=$'\n'$line ;;
+        to) to+=$'\n'$line ;;
+        *) echo "$table: not a field: $line" >&2; exit 2 ;;
+      esac ;;
+  esac
+done <"$table"
+add_mutant
+
+# How often `from` occurs in a file's text, literally.
+occurrences() {
+  local text=$1 pattern=$2 count=0
+  while [[ $text == *"$pattern"* ]]; do
+    text=${text#*"$pattern"}
+    count=$((count + 1))
+  done
+  echo "$count"
+}
+
+selected=()
+for i in "${!ids[@]}"; do
+  [ -n "$only" ] && [[ $only != *",${ids[$i]},"* ]] && continue
+  (( i % sample == 0 )) || continue
+  selected+=("$i")
+done
+[ ${#selected[@]} -eq 0 ] && { echo "no mutant selected" >&2; exit 2; }
+
+if [ "$dry" = 1 ]; then
+  status=0
+  for i in "${selected[@]}"; do
+    path=$root/${files[$i]}
+    count=0
+    [ -f "$path" ] && count=$(occurrences "$(<"$path")" "${froms[$i]}")
+    mark=""
+    [ "$count" = 1 ] || { mark=" (text found $count times)"; status=1; }
+    printf '%-28s %s%s\n' "${ids[$i]}" "${files[$i]}" "$mark"
+  done
+  exit $status
+fi
+
+# Each worker keeps its own copy of the tree and its own build, so that a
+# mutant rebuilds only the files it touches.
+prepare_worker() {
+  local dir=$1
+  mkdir -p "$dir/src"
+  # Only the tracked files (and the edits not yet committed), never a build.
+  (cd "$root" && git ls-files -z --cached --others --exclude-standard) |
+    (cd "$root" && xargs -0 cp --parents -p -t "$dir/src" 2>/dev/null) || true
+  if [ ! -f "$dir/build/CMakeCache.txt" ]; then
+    cmake -S "$dir/src" -B "$dir/build" -G Ninja >"$dir/configure.log" 2>&1
+  fi
+}
+
+run_one() {
+  local dir=$1 i=$2 path text mutated result
+  path=$dir/src/${files[$i]}
+  if [ ! -f "$path" ]; then
+    echo "not-applicable"
+    return
+  fi
+  text=$(<"$path")
+  if [ "$(occurrences "$text" "${froms[$i]}")" != 1 ]; then
+    echo "not-applicable"
+    return
+  fi
+  cp -p "$path" "$dir/pristine"
+  mutated=${text/"${froms[$i]}"/"${tos[$i]}"}
+  printf '%s\n' "$mutated" >"$path"
+  if ! cmake --build "$dir/build" -j"$jobs" >"$dir/build.log" 2>&1; then
+    result="does-not-build"
+  elif ctest --test-dir "$dir/build" -j"$jobs" --timeout 60 --stop-on-failure >"$dir/test.log" 2>&1; then
+    result="survived"
+  else
+    result="killed"
+    # The first failing test, for the report.
+    local failed
+    failed=$(grep -m1 -E '\*\*\*(Failed|Timeout|Exception)|\(Failed\)|\(Timeout\)' "$dir/test.log" |
+      sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+).*/\1/' || true)
+    result="killed $failed"
+  fi
+  # Back to the pristine text with a new time, so the next build compiles it
+  # again.
+  cp "$dir/pristine" "$path"
+  touch "$path"
+  echo "$result"
+}
+
+worker() {
+  local k=$1 dir="$scratch/worker-$k" n=0
+  prepare_worker "$dir"
+  cmake --build "$dir/build" -j"$jobs" >"$dir/build.log" 2>&1 || {
+    echo "worker $k: the unmutated tree does not build; see $dir/build.log" >&2
+    return 1
+  }
+  for i in "${selected[@]}"; do
+    (( n++ % workers == k )) || continue
+    printf '%s\t%s\n' "$i" "$(run_one "$dir" "$i")" >>"$scratch/results"
+    printf '.' >&2
+  done
+}
+
+mkdir -p "$scratch"
+rm -f "$scratch/results"
+started=$SECONDS
+echo "${#selected[@]} mutants, $workers workers of $jobs jobs each, in $scratch" >&2
+pids=()
+for ((k = 0; k < workers; ++k)); do
+  worker "$k" &
+  pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+echo >&2
+[ "$failed" = 0 ] || exit 2
+
+declare -A outcome
+while IFS=$'\t' read -r i result; do outcome[$i]=$result; done <"$scratch/results"
+
+killed=0 survived=0 inapplicable=0 unbuilt=0 equivalent_count=0
+for i in "${selected[@]}"; do
+  result=${outcome[$i]:-missing}
+  verdict=${result%% *}
+  if [ -n "${equivalents[$i]}" ]; then
+    equivalent_count=$((equivalent_count + 1))
+    printf '%-16s %-28s %s (equivalent: %s)\n' "$verdict" "${ids[$i]}" "${files[$i]}" "${equivalents[$i]}"
+    continue
+  fi
+  case $verdict in
+    killed) killed=$((killed + 1)) ;;
+    survived) survived=$((survived + 1)) ;;
+    not-applicable) inapplicable=$((inapplicable + 1)) ;;
+    *) unbuilt=$((unbuilt + 1)) ;;
+  esac
+  detail=""
+  [ "$verdict" = killed ] && detail=" by ${result#killed }"
+  [ "$verdict" = survived ] && detail=": ${slips[$i]}"
+  printf '%-16s %-28s %s%s\n' "$verdict" "${ids[$i]}" "${files[$i]}" "$detail"
+done
+total=$((killed + survived))
+printf '\nkilled %d, survived %d, not applicable %d, does not build %d, equivalent %d' \
+  "$killed" "$survived" "$inapplicable" "$unbuilt" "$equivalent_count"
+if [ "$total" -gt 0 ]; then
+  printf '; score %d/%d = %d %%' "$killed" "$total" $((100 * killed / total))
+fi
+printf '; %d s\n' $((SECONDS - started))
+[ "$survived" = 0 ]
