@@ -7,12 +7,17 @@
 
 #include "console/number/errors.h"
 
-std::size_t FileInput::Read(char* buffer, std::size_t capacity) {
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer, capacity);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
+ssize_t ReadRetrying(int fd, void* buffer, std::size_t count) {
+  ssize_t result;
+  while ((result = ::read(fd, buffer, count)) < 0 && errno == EINTR) {
   }
+  return result;
+}
+
+std::size_t FileInput::Read(char* buffer, std::size_t capacity) {
+  const ssize_t got = ReadRetrying(fd_, buffer, capacity);
+  if (got < 0) StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
+  return static_cast<std::size_t>(got);
 }
 
 void FileInput::GiveBack(std::size_t count, bool lineFeedMayFollow) {

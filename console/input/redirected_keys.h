@@ -4,8 +4,14 @@
 // CR LF files both work: it arrives as CR unless it directly follows a CR,
 // when it is dropped.
 #include <cstddef>
+#include <sys/types.h>
 
 #include "console/input/key_source.h"
+
+// read(2) retried while a signal interrupts it (EINTR): the one read loop of
+// the program, for redirected input and the keyboard alike. Returns what
+// read returns otherwise.
+ssize_t ReadRetrying(int fd, void* buffer, std::size_t count);
 
 class ByteInput {
  public:

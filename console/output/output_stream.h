@@ -54,5 +54,7 @@ class StringOutput final : public OutputStream {
 };
 
 // Writes all bytes to a descriptor, retrying on EINTR and short writes;
-// the errno of a write that failed otherwise, or 0.
+// the errno of a write that failed otherwise (EIO for one that took
+// nothing), or 0. The one write loop of the program: the terminal's reset
+// string in a signal handler goes through it too (write(2) only).
 int WriteAll(int fd, const char* bytes, std::size_t count);

@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/output/output_stream.h"
+
 namespace {
 
 // SIGPIPE too: standard output piped into a reader that quits would
@@ -37,11 +39,11 @@ void SetMode(const termios& mode) {
   }
 }
 
-// Async-signal-safe: tcsetattr and write only.
+// Async-signal-safe: tcsetattr and write (in WriteAll) only.
 void RestoreNow(int rawAction) {
   if (g_restored) return;
   g_restored = 1;
-  if (g_screenFd >= 0 && g_resetLength > 0) WriteFully(g_screenFd, g_reset, g_resetLength);
+  if (g_screenFd >= 0 && g_resetLength > 0) WriteAll(g_screenFd, g_reset, g_resetLength);
   if (g_rawActive) {
     while (tcsetattr(g_rawFd, rawAction, &g_savedMode) != 0 && errno == EINTR) {
     }
@@ -83,7 +85,7 @@ extern "C" void ResumeAfterStop(int) {
 extern "C" void RestoreAndStop(int signalNumber) {
   const int savedErrno = errno;
   if (!g_restored) {
-    if (g_screenFd >= 0 && g_resetLength > 0) WriteFully(g_screenFd, g_reset, g_resetLength);
+    if (g_screenFd >= 0 && g_resetLength > 0) WriteAll(g_screenFd, g_reset, g_resetLength);
     if (g_rawActive) SetMode(g_savedMode);
   }
   struct sigaction stop{};
@@ -279,23 +281,3 @@ bool TakeTerminalContinued() {
   return true;
 }
 
-ssize_t ReadRetrying(int fd, void* buffer, std::size_t count) {
-  ssize_t result;
-  while ((result = ::read(fd, buffer, count)) < 0 && errno == EINTR) {
-  }
-  return result;
-}
-
-bool WriteFully(int fd, const void* bytes, std::size_t count) {
-  const char* next = static_cast<const char*>(bytes);
-  while (count > 0) {
-    const ssize_t written = ::write(fd, next, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    next += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}

@@ -6,7 +6,6 @@
 // One terminal per process: the state lives here so that a signal handler
 // can reach it.
 #include <cstddef>
-#include <sys/types.h>
 
 enum class TerminalStatus {
   Started,   // a screen was found; raw mode is on if standard input is a terminal
@@ -69,6 +68,3 @@ bool TakeTerminalContinued();
 // The terminal's rows and columns now; false when fd cannot tell.
 bool TerminalSize(int fd, int& rows, int& columns);
 
-// read and write that retry on EINTR; WriteFully also on short writes.
-ssize_t ReadRetrying(int fd, void* buffer, std::size_t count);
-bool WriteFully(int fd, const void* bytes, std::size_t count);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <termios.h>
 
+#include "console/input/redirected_keys.h"
 #include "console/number/errors.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_terminfo.h"

@@ -9,6 +9,8 @@
 #     -s N      only every Nth mutant (a sample)
 #     -k DIR    the workers' scratch directory (default: $TMPDIR/tarvolin-mutation);
 #               kept between runs, so a second run rebuilds only what changed
+#     -t DIR    the tree to mutate (default: this one); a plain copy without
+#               git will do, to score an older state of the suite
 #     -n        no run: check that every mutant's text is found once, and list them
 #
 # The table (default tests/mutation/mutants.txt) is a list of blocks, one a
@@ -39,19 +41,20 @@ only=""
 sample=1
 scratch="${TMPDIR:-/tmp}/tarvolin-mutation"
 dry=0
-while getopts "w:j:o:s:k:n" option; do
+while getopts "w:j:o:s:k:t:n" option; do
   case $option in
     w) workers=$OPTARG ;;
     j) jobs=$OPTARG ;;
     o) only=",$OPTARG," ;;
     s) sample=$OPTARG ;;
     k) scratch=$OPTARG ;;
+    t) root=$(cd "$OPTARG" && pwd) ;;
     n) dry=1 ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-table=${1:-$root/tests/mutation/mutants.txt}
+table=${1:-$(dirname "$0")/mutants.txt}
 
 ids=() files=() slips=() froms=() tos=() equivalents=()
 add_mutant() {
@@ -119,14 +122,30 @@ if [ "$dry" = 1 ]; then
   exit $status
 fi
 
+tree_files() {
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files -z --cached --others --exclude-standard
+  else
+    (cd "$root" && find . -path './build*' -prune -o -type f -printf '%P\0')
+  fi
+}
+
 # Each worker keeps its own copy of the tree and its own build, so that a
 # mutant rebuilds only the files it touches.
 prepare_worker() {
   local dir=$1
   mkdir -p "$dir/src"
   # Only the tracked files (and the edits not yet committed), never a build.
-  (cd "$root" && git ls-files -z --cached --others --exclude-standard) |
-    (cd "$root" && xargs -0 cp --parents -p -t "$dir/src" 2>/dev/null) || true
+  # A file is copied only when its text differs, and then with a new time:
+  # a build may have compiled a mutant of it since.
+  local path
+  tree_files |
+    while IFS= read -r -d '' path; do
+      [ -f "$root/$path" ] || continue
+      cmp -s "$root/$path" "$dir/src/$path" && continue
+      mkdir -p "$dir/src/$(dirname "$path")"
+      cp "$root/$path" "$dir/src/$path"
+    done
   if [ ! -f "$dir/build/CMakeCache.txt" ]; then
     cmake -S "$dir/src" -B "$dir/build" -G Ninja >"$dir/configure.log" 2>&1
   fi
@@ -149,7 +168,7 @@ run_one() {
   printf '%s\n' "$mutated" >"$path"
   if ! cmake --build "$dir/build" -j"$jobs" >"$dir/build.log" 2>&1; then
     result="does-not-build"
-  elif ctest --test-dir "$dir/build" -j"$jobs" --timeout 60 --stop-on-failure >"$dir/test.log" 2>&1; then
+  elif ctest --test-dir "$dir/build" -j"$((jobs > 4 ? jobs : 4))" --timeout 60 --stop-on-failure >"$dir/test.log" 2>&1; then
     result="survived"
   else
     result="killed"
