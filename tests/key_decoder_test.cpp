@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdio>
@@ -378,7 +380,15 @@ TEST_F(TerminalKeysOverAPipe, ALoneEscIsTheEscKeyWithTheInputStillOpen) {
   TerminalKeys keys(ReadEnd(), KeyDecoder());
   Type("\033");
   EXPECT_FALSE(keys.KeyWaiting()) << "an ESC alone is not a key before its time is up";
+  // The key comes when the lone-Esc time is up, not before: long enough
+  // for the rest of a sequence split on its way (at least 20 ms), short
+  // enough that Esc still feels like a key (under curses' default second).
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{kEscKey});
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(TerminalKeys::kLoneEscMilliseconds));
+  EXPECT_GE(waited, std::chrono::milliseconds(20));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
   Type("\033[B");
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{ExtendedKey(scan::kDown)});
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,20 +35,24 @@ std::string Quote(const std::string& text) {
 
 class TmuxPane {
  public:
-  enum class Start { Program, InteractiveShell };
+  enum class Start { Program, ProgramWithJobControl, InteractiveShell };
 
   // redirection: what follows the program's name in the pane's command.
-  // An interactive shell (with job control, prompt "$ ") runs nothing by
-  // itself: the test types its commands.
+  // With job control (sh's set -m) a stop returns to the script, which
+  // then records the settings as the program left them: unlike an
+  // interactive shell, sh puts back no settings of its own. An interactive
+  // shell (with job control, prompt "$ ") runs nothing by itself: the test
+  // types its commands.
   explicit TmuxPane(const std::string& name, const std::string& redirection = "", Start start = Start::Program)
       : socket_("tarvolin-" + name + "-" + std::to_string(getpid())) {
     directory_ = "/tmp/" + socket_;
     Shell("rm -rf " + directory_ + " && mkdir -p " + directory_);
     const std::string config = directory_ + "/tmux.conf";
     Shell("printf 'set -g default-terminal tmux-256color\\nset -g status off\\n' > " + config);
-    const std::string script = "stty -a > " + directory_ + "/before; " + std::string(TARVOLIN_BINARY) + redirection +
-                               "; echo $? > " + directory_ + "/status; stty -a > " + directory_ + "/after; exec sleep 60";
-    const std::string command = start == Start::Program
+    const std::string script = std::string(start == Start::ProgramWithJobControl ? "set -m; " : "") + "stty -a > " +
+                               directory_ + "/before; " + std::string(TARVOLIN_BINARY) + redirection + "; echo $? > " +
+                               directory_ + "/status; stty -a > " + directory_ + "/after; exec sleep 60";
+    const std::string command = start != Start::InteractiveShell
                                     ? "sh -c " + Quote(script)
                                     : std::string("env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i");
     Shell(Tmux() + " -f " + config + " new-session -d -x 80 -y 25 -s pane " + Quote(command));
@@ -487,6 +492,22 @@ TEST(TerminalSession, AltKeysBeepAndLeaveTheLineAlone) {
   pane.Keys("BSpace Enter");
   ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? ")) << pane.Screen();
   EXPECT_NE(pane.Screen().find("Desired gas number? 5\n"), std::string::npos) << pane.Screen();
+}
+
+// Stopped, the program has put the terminal back as it found it: the
+// settings are the ones from before the start, with no shell to restore
+// them, and the exit status is the stop's.
+TEST(TerminalSession, StoppedTheTerminalIsAsBeforeTheStart) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("stopped", "", TmuxPane::Start::ProgramWithJobControl);
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? ")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitForRawMode());
+  const std::string pid = pane.ProgramPid();
+  ASSERT_FALSE(pid.empty());
+  Shell("kill -TSTP " + pid);
+  EXPECT_EQ(pane.ExitStatus(), 128 + SIGTSTP);
+  EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+  Shell("kill -KILL " + pid);
 }
 
 }  // namespace
