@@ -195,31 +195,42 @@ TEST(LostStandardOutput, EndsAtOnceWithALineOnStandardError) {
       // The conventional death by SIGPIPE stays.
       {"| head", Output::PipeReaderQuits, false, 128 + SIGPIPE, ""},
   };
-  for (const Case& test : cases) {
-    const int input = InputFile(kLongTable);
-    ASSERT_GE(input, 0);
-    Pipe error;
-    Pipe output;
-    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    ChildStreams streams;
-    streams.input = input;
-    streams.error = error.Write();
-    streams.ignorePipeSignal = test.ignorePipeSignal;
-    if (test.output == Output::Full) streams.output = full;
-    if (test.output == Output::PipeReaderQuits) streams.output = output.Write();
-    const pid_t child = Start(streams);
-    close(input);
-    close(full);
-    error.CloseWrite();
-    output.CloseWrite();
-    if (test.output == Output::PipeReaderQuits) {
-      // The reader takes the start of the banner and quits.
-      EXPECT_NE(ReadFrom(output.Read(), "TARVOLIN").find("TARVOLIN"), std::string::npos) << test.name;
-      output.CloseRead();
+  // The dialogue's long table, and a long table from the command line.
+  const struct {
+    std::vector<std::string> arguments;
+    const char* firstWords;
+  } runs[] = {{{}, "TARVOLIN"},
+              {{"--gas=5", "--range=0,100000,1", "--volume=10", "--pressure=100", "--csv"}, "temperature_F"}};
+  for (const auto& run : runs) {
+    for (const Case& test : cases) {
+      const std::string name =
+          std::string(test.name) + (run.arguments.empty() ? ", the dialogue" : ", the command line");
+      const int input = InputFile(kLongTable);
+      ASSERT_GE(input, 0);
+      Pipe error;
+      Pipe output;
+      const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+      ChildStreams streams;
+      streams.input = input;
+      streams.error = error.Write();
+      streams.ignorePipeSignal = test.ignorePipeSignal;
+      streams.arguments = run.arguments;
+      if (test.output == Output::Full) streams.output = full;
+      if (test.output == Output::PipeReaderQuits) streams.output = output.Write();
+      const pid_t child = Start(streams);
+      close(input);
+      close(full);
+      error.CloseWrite();
+      output.CloseWrite();
+      if (test.output == Output::PipeReaderQuits) {
+        // The reader takes the first words and quits.
+        EXPECT_NE(ReadFrom(output.Read(), run.firstWords).find(run.firstWords), std::string::npos) << name;
+        output.CloseRead();
+      }
+      const std::string said = ReadFrom(error.Read());
+      EXPECT_EQ(WaitBounded(child), test.status) << name;
+      EXPECT_EQ(said, test.error) << name;
     }
-    const std::string said = ReadFrom(error.Read());
-    EXPECT_EQ(WaitBounded(child), test.status) << test.name;
-    EXPECT_EQ(said, test.error) << test.name;
   }
 }
 
