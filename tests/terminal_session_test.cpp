@@ -480,6 +480,114 @@ TEST(TerminalSession, StoppedAndContinuedTheDialogueGoesOn) {
   EXPECT_EQ(ReadFile(directory + "/status"), "0\n");
 }
 
+// An interactive shell in the pane, its settings kept in "before".
+std::string StartShell(TmuxPane& pane) {
+  EXPECT_TRUE(pane.WaitFor("$ ")) << pane.Screen();
+  // No core file from SIGQUIT in the working directory.
+  pane.Literal("ulimit -c 0; stty -a > " + pane.Directory() + "/before");
+  pane.Keys("Enter");
+  return pane.WaitForFile("before");
+}
+
+// The process's state letter from /proc: R, S, T (stopped) and so on.
+char ProcessState(const std::string& pid) {
+  const std::string stat = ReadFile("/proc/" + pid + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+bool WaitForState(const std::string& pid, char state) {
+  for (int i = 0; i < 300; ++i) {
+    if (ProcessState(pid) == state) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A stopped job, or one stopped in the background by its first terminal
+// access, ends on the signals that end a running program once it is
+// continued (bash's kill continues a stopped job after TERM and HUP only),
+// with the shell's report of that signal and the terminal as it was.
+TEST(TerminalSession, AStoppedJobEndsOnTheSignalsThatEndARunningOne) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (Shell("command -v bash").empty()) GTEST_SKIP() << "bash, the shell with job control, is not installed";
+  struct Case {
+    bool background;          // started with &, else stopped with SIGTSTP at its first prompt
+    const char* fromOutside;  // signals sent to the process, in order
+    const char* typed;        // then typed at the shell
+    const char* report;       // the shell's word for the ending
+  };
+  const Case cases[] = {
+      {false, "", "kill %1", "Terminated"},
+      {false, "", "kill -HUP %1", "Hangup"},
+      {false, "", "kill -INT %1; kill -CONT %1", "Interrupt"},
+      {false, "", "kill -QUIT %1; kill -CONT %1", "Quit"},
+      {false, "TERM CONT", "", "Terminated"},
+      {false, "TERM", "bg", "Terminated"},
+      {true, "", "kill %1", "Terminated"},
+  };
+  for (const Case& test : cases) {
+    const std::string name = std::string(test.background ? "started with &, " : "stopped, ") + test.fromOutside +
+                             " from outside, then " + test.typed;
+    TmuxPane pane("stoppedjob", "", TmuxPane::Start::InteractiveShell);
+    const std::string directory = pane.Directory();
+    const std::string before = StartShell(pane);
+    ASSERT_FALSE(before.empty()) << name;
+    pane.Literal(std::string(TARVOLIN_BINARY) + (test.background ? " &" : ""));
+    pane.Keys("Enter");
+    if (!test.background) {
+      ASSERT_TRUE(pane.WaitFor("Desired gas number? ")) << name;
+    }
+    std::string pid;
+    for (int i = 0; i < 300 && (pid = pane.ProgramPid()).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(pid.empty()) << name;
+    if (!test.background) Shell("kill -TSTP " + pid);
+    ASSERT_TRUE(WaitForState(pid, 'T')) << name;
+    ASSERT_TRUE(pane.WaitFor("$ ")) << name << "\n" << pane.Screen();
+    for (const char* signal : {"TERM", "CONT"})
+      if (std::strstr(test.fromOutside, signal) != nullptr) Shell(std::string("kill -") + signal + " " + pid);
+    pane.Literal(std::string(test.typed) + (test.typed[0] != '\0' ? "; " : "") + "while kill -0 " + pid +
+                 " 2>/dev/null; do sleep 0.05; done; stty -a > " + directory + "/after");
+    pane.Keys("Enter");
+    EXPECT_EQ(pane.WaitForFile("after"), before) << name << "\n" << pane.Screen();
+    EXPECT_TRUE(pane.WaitFor(std::string("  ") + test.report + " ")) << name << "\n" << pane.Screen();
+  }
+}
+
+// Continued in the background, the program stops again at its first
+// terminal access; brought to the foreground it goes on.
+TEST(TerminalSession, ContinuedInTheBackgroundItStopsUntilBroughtBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (Shell("command -v bash").empty()) GTEST_SKIP() << "bash, the shell with job control, is not installed";
+  TmuxPane pane("bg", "", TmuxPane::Start::InteractiveShell);
+  ASSERT_FALSE(StartShell(pane).empty());
+  pane.Literal(TARVOLIN_BINARY);
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  pane.Literal("5");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? 5"));
+  const std::string pid = pane.ProgramPid();
+  ASSERT_FALSE(pid.empty());
+  Shell("kill -TSTP " + pid);
+  ASSERT_TRUE(pane.WaitFor("Stopped")) << pane.Screen();
+  pane.Literal("bg");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(" &")) << pane.Screen();
+  // Running, then stopped again by its own terminal access.
+  for (int i = 0; i < 100 && ProcessState(pid) == 'T'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(WaitForState(pid, 'T')) << ProcessState(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(ProcessState(pid), 'T');
+  EXPECT_EQ(pane.Screen().find(">>> TARVOLIN <<<"), std::string::npos) << "drawn from the background\n" << pane.Screen();
+  pane.Literal("fg");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(">>> TARVOLIN <<<")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? 5")) << pane.Screen();
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? ")) << pane.Screen();
+}
+
 TEST(TerminalSession, AltKeysBeepAndLeaveTheLineAlone) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   TmuxPane pane("altkeys");

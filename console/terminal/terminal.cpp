@@ -30,6 +30,9 @@ volatile sig_atomic_t g_rawActive = 0;
 char g_reset[kMaxResetLength];
 std::size_t g_resetLength = 0;
 volatile sig_atomic_t g_restored = 0;
+// The terminal was put back at a stop and is not yet taken again: an
+// ending then has nothing left to put back.
+volatile sig_atomic_t g_givenBack = 0;
 
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
@@ -39,16 +42,43 @@ void SetMode(const termios& mode) {
   }
 }
 
-// Async-signal-safe: tcsetattr and write (in WriteAll) only.
+// Whether the terminal is this process's to change: its process group is
+// the terminal's foreground one. A background process that changed the
+// modes, or wrote with tostop set, would only be stopped by SIGTTOU; one
+// whose terminal is not its controlling one (tcgetpgrp fails) is never
+// stopped. Async-signal-safe.
+bool OwnsTerminal(int fd) {
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground == -1 || foreground == getpgrp();
+}
+
+bool WritingStops(int fd) {
+  termios now{};
+  return tcgetattr(fd, &now) == 0 && (now.c_lflag & TOSTOP) != 0;
+}
+
+// The reset string and the saved modes, as far as the process may: in the
+// background only the reset string, and that only where the write cannot
+// stop it; the modes are the foreground job's then. Async-signal-safe:
+// tcgetpgrp, getpgrp, tcgetattr, tcsetattr and write (in WriteAll) only.
+void PutBack(int rawAction) {
+  if (g_givenBack) return;
+  const int fd = g_screenFd >= 0 ? g_screenFd : g_rawFd;
+  const bool owned = fd < 0 || OwnsTerminal(fd);
+  if (g_screenFd >= 0 && g_resetLength > 0 && (owned || !WritingStops(g_screenFd)))
+    WriteAll(g_screenFd, g_reset, g_resetLength);
+  if (g_rawActive && owned) {
+    while (tcsetattr(g_rawFd, rawAction, &g_savedMode) != 0 && errno == EINTR) {
+    }
+  }
+}
+
 void RestoreNow(int rawAction) {
   if (g_restored) return;
   g_restored = 1;
-  if (g_screenFd >= 0 && g_resetLength > 0) WriteAll(g_screenFd, g_reset, g_resetLength);
-  if (g_rawActive) {
-    while (tcsetattr(g_rawFd, rawAction, &g_savedMode) != 0 && errno == EINTR) {
-    }
-    g_rawActive = 0;
-  }
+  PutBack(rawAction);
+  g_rawActive = 0;
+  g_givenBack = 0;
 }
 
 extern "C" void RestoreAndRaise(int signalNumber) {
@@ -66,42 +96,39 @@ extern "C" void RestoreAndRaise(int signalNumber) {
 
 extern "C" void NoteResize(int) { g_resized = 1; }
 
-// Async-signal-safe too. Raw mode again (a shell may have set its own modes
-// while the program was stopped); the presenter redraws on the flag.
-void TakeTerminalAgain() {
-  if (g_restored) return;
-  if (g_rawActive) SetMode(g_rawMode);
-  g_continued = 1;
-}
-
-extern "C" void ResumeAfterStop(int) {
-  const int savedErrno = errno;
-  TakeTerminalAgain();
-  errno = savedErrno;
-}
+// Nothing is set here: a process continued in the background would be
+// stopped by its own tcsetattr, inside the handler, where the signals
+// that end it are blocked. TakeTerminalContinued takes the terminal again
+// outside any handler; the presenter redraws on the flag.
+extern "C" void NoteContinued(int) { g_continued = 1; }
 
 // The terminal put back as at an ending, then the stop of the default
 // action; the program goes on here when it is continued.
 extern "C" void RestoreAndStop(int signalNumber) {
   const int savedErrno = errno;
   if (!g_restored) {
-    if (g_screenFd >= 0 && g_resetLength > 0) WriteAll(g_screenFd, g_reset, g_resetLength);
-    if (g_rawActive) SetMode(g_savedMode);
+    PutBack(TCSANOW);
+    g_givenBack = 1;
   }
   struct sigaction stop{};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   struct sigaction mine{};
   sigaction(signalNumber, &stop, &mine);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signalNumber);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  // While stopped, the signals that end a running program end this one
+  // too: the terminal is already put back, so their handler runs as soon
+  // as the job is continued (kill %1 sends SIGCONT after the signal).
+  sigset_t during;
+  sigemptyset(&during);
+  sigaddset(&during, signalNumber);
+  for (int ending : kRestoredSignals) sigaddset(&during, ending);
+  sigset_t previous;
+  sigprocmask(SIG_UNBLOCK, &during, &previous);
   raise(signalNumber);
-  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   sigaction(signalNumber, &mine, nullptr);
   // Also when no stop came (an orphaned process group is not stopped).
-  TakeTerminalAgain();
+  g_continued = 1;
   errno = savedErrno;
 }
 
@@ -148,7 +175,7 @@ void InstallHandlers() {
   sigaction(SIGTSTP, nullptr, &previous);
   if (previous.sa_handler != SIG_IGN) sigaction(SIGTSTP, &stop, nullptr);
   struct sigaction resume{};
-  resume.sa_handler = ResumeAfterStop;
+  resume.sa_handler = NoteContinued;
   sigemptyset(&resume.sa_mask);
   for (int signalNumber : kRestoredSignals) sigaddset(&resume.sa_mask, signalNumber);
   sigaction(SIGCONT, &resume, nullptr);
@@ -222,7 +249,11 @@ TerminalStatus StartTerminal(TerminalSetup& setup) {
   InstallHandlers();
   static const bool registered = std::atexit(RestoreAtExit) == 0;
   (void)registered;
-  if (setup.inputIsTerminal && EnterRawMode(STDIN_FILENO)) setup.keyboardFd = STDIN_FILENO;
+  if (setup.inputIsTerminal && EnterRawMode(STDIN_FILENO)) {
+    setup.keyboardFd = STDIN_FILENO;
+    int queued = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &queued) == 0 && queued > 0) setup.typedBeforeStart = queued;
+  }
   return TerminalStatus::Started;
 }
 
@@ -242,16 +273,26 @@ bool EnterRawMode(int fd) {
   // A read returns as soon as one byte is there.
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  SignalsBlocked blocked;
+  {
+    SignalsBlocked blocked;
+    g_rawFd = fd;
+    g_savedMode = saved;
+    g_rawMode = raw;
+    g_rawActive = 1;
+    g_givenBack = 0;
+    g_restored = 0;
+  }
+  // With the signals open: started in the background, the program is
+  // stopped here (SIGTTOU) until it is brought to the foreground, and a
+  // SIGTERM must still end it then.
   int result;
   while ((result = tcsetattr(fd, TCSADRAIN, &raw)) != 0 && errno == EINTR) {
   }
-  if (result != 0) return false;
-  g_rawFd = fd;
-  g_savedMode = saved;
-  g_rawMode = raw;
-  g_rawActive = 1;
-  g_restored = 0;
+  if (result != 0) {
+    SignalsBlocked blocked;
+    g_rawActive = 0;
+    return false;
+  }
   return true;
 }
 
@@ -278,6 +319,15 @@ bool TakeTerminalResized() {
 bool TakeTerminalContinued() {
   if (!g_continued) return false;
   g_continued = 0;
+  if (g_rawActive && !g_restored) {
+    // From here an ending puts the terminal back again. Continued in the
+    // background, the program is stopped by this tcsetattr until it is
+    // brought to the foreground; the signals that end it stay open.
+    g_givenBack = 0;
+    SetMode(g_rawMode);
+    // A stop in between was continued too: the page is drawn once.
+    g_continued = 0;
+  }
   return true;
 }
 

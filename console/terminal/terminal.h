@@ -27,6 +27,9 @@ struct TerminalSetup {
   // The terminal's own size at start (0 when there is no screen).
   int terminalRows = 0;
   int terminalColumns = 0;
+  // The bytes already waiting on the keyboard when raw mode started: typed
+  // under the cooked settings, which turned Enter into a line feed.
+  int typedBeforeStart = 0;
 };
 
 inline constexpr char kTerminalTooSmallMessage[] =
@@ -39,8 +42,10 @@ bool PageGeometry(int terminalRows, int terminalColumns, int& rows, int& columns
 // Finds the screen and the page geometry. When Started: installs the
 // handlers for SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE and SIGABRT (left alone
 // when they were ignored), for SIGTSTP (restores, then stops; likewise
-// left alone when ignored), SIGCONT (raw mode again) and SIGWINCH, and
-// puts standard input into raw mode if it is a terminal. Writes nothing.
+// left alone when ignored; while stopped the ending signals stay open),
+// SIGCONT (noted for TakeTerminalContinued) and SIGWINCH, and puts
+// standard input into raw mode if it is a terminal. Writes nothing. In
+// the background a handler leaves the terminal's modes alone.
 TerminalStatus StartTerminal(TerminalSetup& setup);
 
 // The bytes written to the screen on every ending, by RestoreTerminal and
@@ -62,7 +67,9 @@ bool TakeTerminalResized();
 
 // Whether the program was continued after a stop since the last call
 // (SIGCONT): the terminal shows what the shell left and must be drawn
-// afresh, cursor shape and visibility included.
+// afresh, cursor shape and visibility included. Raw mode is set again
+// first; continued in the background, the program stops there until it is
+// brought to the foreground.
 bool TakeTerminalContinued();
 
 // The terminal's rows and columns now; false when fd cannot tell.
