@@ -29,7 +29,11 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
   FileInput input(STDIN_FILENO);
   RedirectedKeys redirectedKeys(input);
   std::optional<TerminalKeys> keyboard;
-  if (setup.inputIsTerminal) keyboard.emplace(setup.keyboardFd, nullptr, utf8);
+  if (setup.inputIsTerminal) {
+    keyboard.emplace(setup.keyboardFd, nullptr, utf8);
+    keyboard->SetEscapeDelay(EscapeDelay(std::getenv("ESCDELAY")));
+    keyboard->SetTypedBeforeStart(setup.typedBeforeStart);
+  }
   KeySource& keys = keyboard ? static_cast<KeySource&>(*keyboard) : redirectedKeys;
 
   Console console(ConsoleDevices{keys, output, !setup.inputIsTerminal, !setup.outputIsTerminal, nullptr,

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <cstdio>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -335,12 +337,14 @@ TEST_F(TerminalKeysOverAPipe, PresentsBeforeWaitingAndKeyWaitingDoesNotBlock) {
   Type("xy");
   EXPECT_TRUE(keys.KeyWaiting());
   EXPECT_EQ(pending.sends, 0) << "a mere look at the keyboard presents nothing";
-  // Both keys were taken in by the look: no wait, no present.
-  EXPECT_EQ(ReadKeys(keys, 2), (std::vector<Key>{Plain('X'), Plain('Y')}));
+  // The look took in the first key: it is read with no present.
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('X')});
   EXPECT_EQ(pending.sends, 0);
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('Y')});
+  EXPECT_EQ(pending.sends, 1);
   Type("z");
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('Z')});
-  EXPECT_EQ(pending.sends, 1);
+  EXPECT_EQ(pending.sends, 2);
 }
 
 TEST_F(TerminalKeysOverAPipe, DiscardTypeAheadDropsEverythingWaiting) {
@@ -386,7 +390,7 @@ TEST_F(TerminalKeysOverAPipe, ALoneEscIsTheEscKeyWithTheInputStillOpen) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{kEscKey});
   const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(TerminalKeys::kLoneEscMilliseconds));
+  EXPECT_GE(waited, std::chrono::milliseconds(kDefaultEscapeDelay));
   EXPECT_GE(waited, std::chrono::milliseconds(20));
   EXPECT_LT(waited, std::chrono::milliseconds(1000));
   Type("\033[B");
@@ -401,6 +405,74 @@ TEST_F(TerminalKeysOverAPipe, EscAndAKeyInOneBurstIsAnAltKeyAfterTheTimeTwoKeys)
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{kEscKey});
   Type("x");
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('X')});
+}
+
+// The keyboard takes no byte beyond the key it is asked for: what is typed
+// after the last line the program reads is left for the shell.
+TEST_F(TerminalKeysOverAPipe, BytesAfterTheLastKeyReadStayInTheQueue) {
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
+  Type("e\rls\r");
+  // As the line editor asks: a key, a look for the next, then that key.
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('E')});
+  EXPECT_TRUE(keys.KeyWaiting());
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('\r')});
+  char rest[8] = {};
+  EXPECT_EQ(read(ReadEnd(), rest, sizeof rest), 3);
+  EXPECT_STREQ(rest, "ls\r");
+}
+
+// Bytes typed before raw mode came through the cooked settings, which made
+// Enter a line feed; after them a line feed is Ctrl-J again.
+TEST_F(TerminalKeysOverAPipe, ALineFeedTypedBeforeStartIsEnter) {
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
+  keys.SetTypedBeforeStart(4);
+  Type("7\n5\n\n");
+  EXPECT_EQ(ReadKeys(keys, 5),
+            (std::vector<Key>{Plain('7'), Plain('\r'), Plain('5'), Plain('\r'), Plain('\n')}));
+  keys.SetTypedBeforeStart(3);
+  Type("a");
+  keys.DiscardTypeAhead();
+  Type("\n");
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('\n')}) << "the queue they were in was flushed";
+}
+
+// The rest of an escape sequence is awaited for the escape delay between
+// bytes; a longer gap leaves the Esc key and the bytes as typed.
+TEST_F(TerminalKeysOverAPipe, TheEscapeDelayHoldsASlowSequenceTogether) {
+  struct Case {
+    int delay;
+    int gap;
+    std::vector<Key> expected;
+  };
+  const Case cases[] = {
+      {kDefaultEscapeDelay, 50, {ExtendedKey(scan::kLeft)}},
+      {300, 150, {ExtendedKey(scan::kLeft)}},
+      {20, 150, {kEscKey, Plain('['), Plain('d')}},
+  };
+  for (const Case& test : cases) {
+    TerminalKeys keys(ReadEnd(), KeyDecoder());
+    keys.SetEscapeDelay(test.delay);
+    std::thread typist([&] {
+      Type("\033");
+      std::this_thread::sleep_for(std::chrono::milliseconds(test.gap));
+      Type("[");
+      std::this_thread::sleep_for(std::chrono::milliseconds(test.gap));
+      Type("D");
+    });
+    const std::vector<Key> got = ReadKeys(keys, test.expected.size());
+    typist.join();
+    EXPECT_EQ(got, test.expected) << "delay " << test.delay << ", gap " << test.gap;
+  }
+}
+
+TEST(EscapeDelay, MillisecondsFromTheEnvironmentValue) {
+  const std::pair<const char*, int> cases[] = {
+      {nullptr, kDefaultEscapeDelay}, {"", kDefaultEscapeDelay},  {"250", 250},
+      {"0", 0},                       {"25ms", kDefaultEscapeDelay}, {"-5", kDefaultEscapeDelay},
+      {" 30", kDefaultEscapeDelay},  {"99999999999", kDefaultEscapeDelay},
+  };
+  for (const auto& [value, milliseconds] : cases)
+    EXPECT_EQ(EscapeDelay(value), milliseconds) << (value == nullptr ? "unset" : value);
 }
 
 // A keyboard that cannot be read ends the program with the reason; it is

@@ -42,16 +42,19 @@ class TmuxPane {
   // then records the settings as the program left them: unlike an
   // interactive shell, sh puts back no settings of its own. An interactive
   // shell (with job control, prompt "$ ") runs nothing by itself: the test
-  // types its commands.
-  explicit TmuxPane(const std::string& name, const std::string& redirection = "", Start start = Start::Program)
+  // types its commands. environment: what goes before the program's name
+  // (env settings).
+  explicit TmuxPane(const std::string& name, const std::string& redirection = "", Start start = Start::Program,
+                    const std::string& environment = "")
       : socket_("tarvolin-" + name + "-" + std::to_string(getpid())) {
     directory_ = "/tmp/" + socket_;
     Shell("rm -rf " + directory_ + " && mkdir -p " + directory_);
     const std::string config = directory_ + "/tmux.conf";
     Shell("printf 'set -g default-terminal tmux-256color\\nset -g status off\\n' > " + config);
     const std::string script = std::string(start == Start::ProgramWithJobControl ? "set -m; " : "") + "stty -a > " +
-                               directory_ + "/before; " + std::string(TARVOLIN_BINARY) + redirection + "; echo $? > " +
-                               directory_ + "/status; stty -a > " + directory_ + "/after; exec sleep 60";
+                               directory_ + "/before; " + environment + " " + std::string(TARVOLIN_BINARY) +
+                               redirection + "; echo $? > " + directory_ + "/status; stty -a > " + directory_ +
+                               "/after; exec sleep 60";
     const std::string command = start != Start::InteractiveShell
                                     ? "sh -c " + Quote(script)
                                     : std::string("env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i");
@@ -110,15 +113,10 @@ class TmuxPane {
   // Waits until the program has the pane's terminal in raw mode, for runs
   // whose screen shows nothing to wait for; keys typed earlier would meet
   // the line discipline.
-  bool WaitForRawMode() {
-    std::string tty = Shell(Tmux() + " display -p -t pane '#{pane_tty}'");
-    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
-    for (int i = 0; i < 300; ++i) {
-      if (Shell("stty -F " + tty + " -a 2>/dev/null").find("-icanon") != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  bool WaitForRawMode() { return WaitForMode("-icanon"); }
+  // Waits until the pane's terminal has its line discipline (a command of
+  // the shell runs, not the shell's own line editor).
+  bool WaitForCookedMode() { return WaitForMode(" icanon"); }
   std::string Directory() const { return directory_; }
   // The program's process: the child of the pane's shell.
   std::string ProgramPid() {
@@ -147,6 +145,15 @@ class TmuxPane {
 
  private:
   std::string Tmux() const { return "tmux -L " + socket_; }
+  bool WaitForMode(const std::string& flag) {
+    std::string tty = Shell(Tmux() + " display -p -t pane '#{pane_tty}'");
+    while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    for (int i = 0; i < 300; ++i) {
+      if (Shell("stty -F " + tty + " -a 2>/dev/null").find(flag) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
   std::string socket_;
   std::string directory_;
 };
@@ -586,6 +593,71 @@ TEST(TerminalSession, ContinuedInTheBackgroundItStopsUntilBroughtBack) {
   ASSERT_TRUE(pane.WaitFor("Desired gas number? 5")) << pane.Screen();
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? ")) << pane.Screen();
+}
+
+// Keys typed after the answer E reach the shell: the program reads no
+// further, and the terminal's queue is not flushed.
+TEST(TerminalSession, KeysTypedAfterEndReachTheShell) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (Shell("command -v bash").empty()) GTEST_SKIP() << "bash is not installed";
+  TmuxPane pane("afterend", "", TmuxPane::Start::InteractiveShell);
+  const std::string before = StartShell(pane);
+  ASSERT_FALSE(before.empty());
+  pane.Literal(TARVOLIN_BINARY);
+  pane.Keys("Enter");
+  FirstPassToReport(pane);
+  // All in one burst.
+  pane.Keys("e Enter " + Quote("stty -a > " + pane.Directory() + "/after") + " Enter");
+  EXPECT_EQ(pane.WaitForFile("after"), before) << pane.Screen();
+}
+
+// Typed while the shell still ran the command before it: the cooked
+// terminal turned Enter into a line feed, which is Enter all the same.
+TEST(TerminalSession, AnAnswerTypedBeforeStartIsTaken) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (Shell("command -v bash").empty()) GTEST_SKIP() << "bash is not installed";
+  TmuxPane pane("beforestart", "", TmuxPane::Start::InteractiveShell);
+  ASSERT_FALSE(StartShell(pane).empty());
+  pane.Literal(std::string("sleep 2; ") + TARVOLIN_BINARY);
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitForCookedMode());
+  pane.Literal("5");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? ")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("Desired gas number? 5\n"), std::string::npos) << pane.Screen();
+  // From then on Ctrl-J is a key that does nothing.
+  pane.Literal("70");
+  pane.Keys("C-j");
+  ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? 70")) << pane.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(pane.Screen().find("Select the desired case?"), std::string::npos) << pane.Screen();
+}
+
+// An arrow key whose bytes come apart, as over a slow link: within the
+// escape delay (ESCDELAY, else the default) it is still the arrow key.
+TEST(TerminalSession, AnArrowKeyArrivingSlowlyIsStillTheArrowKey) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* environment;
+    int gapMilliseconds;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"env -u ESCDELAY", 50, "Desired gas number? 13"},
+      {"ESCDELAY=1000", 300, "Desired gas number? 13"},
+      {"ESCDELAY=20", 300, "Desired gas number? [d3"},  // Esc erased the line
+  };
+  for (const Case& test : cases) {
+    TmuxPane pane("escdelay", "", TmuxPane::Start::Program, test.environment);
+    ASSERT_TRUE(pane.WaitFor("Desired gas number? ")) << test.environment;
+    pane.Literal("12");
+    ASSERT_TRUE(pane.WaitFor("Desired gas number? 12")) << test.environment;
+    pane.Keys("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(test.gapMilliseconds));
+    pane.Literal("[D");
+    pane.Literal("3");
+    EXPECT_TRUE(pane.WaitFor(std::string(test.line) + "\n")) << test.environment << "\n" << pane.Screen();
+  }
 }
 
 TEST(TerminalSession, AltKeysBeepAndLeaveTheLineAlone) {

@@ -1,6 +1,8 @@
 #include "console/terminal/terminal_keys.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <poll.h>
 #include <termios.h>
 
@@ -40,6 +42,15 @@ std::uint8_t InvertCase(std::uint8_t character) {
 
 }  // namespace
 
+int EscapeDelay(const char* value) {
+  if (value == nullptr || *value < '0' || *value > '9') return kDefaultEscapeDelay;
+  errno = 0;
+  char* end = nullptr;
+  const long milliseconds = std::strtol(value, &end, 10);
+  if (errno != 0 || *end != '\0' || milliseconds > INT_MAX) return kDefaultEscapeDelay;
+  return static_cast<int>(milliseconds);
+}
+
 bool AddTerminfoKeys(KeyDecoder& decoder, const char* name, int fd) {
   if (!LoadTerminfo(name, fd)) return false;
   for (const TerminfoKey& entry : kTerminfoKeys) {
@@ -77,25 +88,28 @@ void TerminalKeys::DecodeBuffered() {
   }
 }
 
-bool TerminalKeys::Fill(int timeoutMilliseconds) {
+bool TerminalKeys::Fill(int timeoutMilliseconds, bool settle) {
   if (ended_) return false;
   pollfd waiting{fd_, POLLIN, 0};
   const int ready = poll(&waiting, 1, timeoutMilliseconds);
   if (ready < 0) {
-    if (errno == EINTR) return true;  // a resize, say: the caller looks again
+    if (errno == EINTR) return false;  // a resize, say: the caller looks again
     StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
   }
   if (ready == 0) {
     // Only the lone-Esc wait settles a held sequence; a mere look does not.
-    if (timeoutMilliseconds == kLoneEscMilliseconds && decoder_.Holding()) {
+    if (settle && decoder_.Holding()) {
       Key keys[KeyDecoder::kMaxKeysPerFeed];
       const int produced = decoder_.Expire(keys);
       for (int index = 0; index < produced; ++index) Push(keys[index]);
     }
-    return true;
+    return false;
   }
   bytesStart_ = 0;
-  const ssize_t got = ReadRetrying(fd_, bytes_, sizeof bytes_);
+  // One byte at a time: what follows the last line the program takes (the
+  // answer E, and a command for the shell typed after it) stays in the
+  // terminal's queue for whoever reads next.
+  const ssize_t got = ReadRetrying(fd_, bytes_, 1);
   if (got < 0) StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
   if (got == 0) {
     // End of input: a terminal hung up reads as that.
@@ -104,9 +118,13 @@ bool TerminalKeys::Fill(int timeoutMilliseconds) {
     Key keys[KeyDecoder::kMaxKeysPerFeed];
     const int produced = decoder_.Expire(keys);
     for (int index = 0; index < produced; ++index) Push(keys[index]);
-    return count_ > 0;
+    return false;
   }
-  bytesEnd_ = static_cast<int>(got);
+  if (cookedBytes_ > 0) {
+    --cookedBytes_;
+    if (bytes_[0] == '\n') bytes_[0] = '\r';
+  }
+  bytesEnd_ = 1;
   DecodeBuffered();
   return true;
 }
@@ -114,14 +132,14 @@ bool TerminalKeys::Fill(int timeoutMilliseconds) {
 bool TerminalKeys::ReadKey(Key& key) {
   DecodeBuffered();
   while (count_ == 0) {
-    if (ended_) return false;
     if (bytesStart_ < bytesEnd_) {
       DecodeBuffered();
       continue;
     }
+    if (ended_) return false;
     FlushPendingOutput();
-    const int timeout = decoder_.Holding() ? kLoneEscMilliseconds : -1;
-    if (!Fill(timeout) && count_ == 0) return false;
+    const bool holding = decoder_.Holding();
+    Fill(holding ? escapeDelay_ : -1, holding);
   }
   key = Pop();
   return true;
@@ -129,7 +147,7 @@ bool TerminalKeys::ReadKey(Key& key) {
 
 bool TerminalKeys::KeyWaiting() {
   DecodeBuffered();
-  if (count_ == 0 && bytesStart_ == bytesEnd_ && !ended_) Fill(0);
+  if (count_ == 0 && bytesStart_ == bytesEnd_) Fill(0, false);
   return count_ > 0;
 }
 
@@ -138,6 +156,7 @@ void TerminalKeys::DiscardTypeAhead() {
   count_ = 0;
   bytesStart_ = bytesEnd_ = 0;
   decoder_.Reset();
+  cookedBytes_ = 0;
   tcflush(fd_, TCIFLUSH);
   // What a pipe (or a terminal tcflush missed) still holds; bounded, in case
   // a writer keeps on.

@@ -12,11 +12,15 @@
 // kHOM5 kEND5 kNXT5 kf1..kf12. False when there is no such entry.
 bool AddTerminfoKeys(KeyDecoder& decoder, const char* name, int fd);
 
+// How long a lone ESC waits for the next byte of a sequence, from the
+// ESCDELAY value (milliseconds, as curses programs read it): the default
+// for an unset, empty or malformed value. 100 ms holds an arrow key
+// together over a remote login, and a lone Esc still acts at once.
+inline constexpr int kDefaultEscapeDelay = 100;
+int EscapeDelay(const char* value);
+
 class TerminalKeys final : public KeySource {
  public:
-  // How long a lone ESC waits for the rest of a sequence.
-  static constexpr int kLoneEscMilliseconds = 25;
-
   // Reads fd, with the terminfo keys of terminalName (nullptr: $TERM).
   // Before every wait for a key the pending output goes out
   // (SetPendingOutput).
@@ -31,6 +35,11 @@ class TerminalKeys final : public KeySource {
 
   // Caps Lock: on from the start, as the program sets it.
   void SetCapsLock(bool on) { capsLock_ = on; }
+  void SetEscapeDelay(int milliseconds) { escapeDelay_ = milliseconds; }
+  // The first count bytes to come were typed before raw mode, under the
+  // cooked settings that turned Enter into a line feed: a line feed among
+  // them is Enter.
+  void SetTypedBeforeStart(int count) { cookedBytes_ = count; }
 
  private:
   static constexpr int kRingSize = 64;
@@ -38,8 +47,10 @@ class TerminalKeys final : public KeySource {
 
   // Decodes bytes already read while the ring has room.
   void DecodeBuffered();
-  // Reads what is there (timeout as poll's); false at the end of input.
-  bool Fill(int timeoutMilliseconds);
+  // Reads one byte when one comes within the timeout (as poll's); settle:
+  // when none comes, a held sequence is taken as it is. Whether a byte
+  // came; at the end of input ended_ is set and what is held is settled.
+  bool Fill(int timeoutMilliseconds, bool settle);
   void Push(Key key);
   Key Pop();
   int Free() const { return kRingSize - count_; }
@@ -48,6 +59,8 @@ class TerminalKeys final : public KeySource {
   KeyDecoder decoder_;
   bool capsLock_ = true;
   bool ended_ = false;
+  int escapeDelay_ = kDefaultEscapeDelay;
+  int cookedBytes_ = 0;
 
   Key ring_[kRingSize];
   int head_ = 0;
