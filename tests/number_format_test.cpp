@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/exhaustive/limb_digits.h"
+#include "tests/exhaustive/record_field.h"
 #include "tests/test_text.h"
 
 #include <bit>
@@ -282,6 +283,46 @@ TEST(NumericFieldExamples, WritesNoMoreThanCapacity) {
   const std::size_t length = FormatNumericField(-1234567936.0f, NumericField{6, 8, false}, out, 6);
   EXPECT_EQ(length, 6u);
   EXPECT_EQ(std::string(out, 8), "%-1234**");
+}
+
+TEST(NumericFieldExamples, CapacityCutsTheFieldRoundedInOneStep) {
+  struct Case {
+    Real value;
+    std::size_t capacity;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {-654321.0f, 6, "%-6543"},
+      {123.456789f, 5, "···12"},
+      {0.5f, 14, "·····0.5000000"},
+      {0.5f, 0, ""},
+  };
+  for (const Case& c : cases) {
+    char out[24];
+    std::memset(out, '*', sizeof out);
+    const std::size_t length = FormatNumericField(c.value, NumericField{6, 8, false}, out, c.capacity);
+    EXPECT_EQ(std::string(out, length), Blanks(c.printed)) << "value bits " << Bits(c.value);
+    EXPECT_EQ(std::string(out + length, sizeof out - length), std::string(sizeof out - length, '*'));
+  }
+}
+
+// The fields are rounded once from the value where they can be; every
+// field must still read as the 16-digit record rounded again at its last
+// place (the exhaustive program checks every pattern).
+TEST(NumericFieldExamples, SameAsTheRoundedRecordOnAStrideOfAllPatterns) {
+  int differences = 0;
+  for (std::uint64_t pattern = 0; pattern < (std::uint64_t{1} << 32); pattern += 32749) {
+    const auto bits = static_cast<std::uint32_t>(pattern);
+    if (((bits >> 23) & 0xFFu) == 0xFFu) continue;
+    const Real value = std::bit_cast<Real>(bits);
+    for (const NumericField& field : kFieldShapes) {
+      const std::string expected = RecordFieldText(value, field);
+      if (Field(value, field) == expected || ++differences > 10) continue;
+      ADD_FAILURE() << "bits " << Bits(value) << " in " << FieldShapeText(field) << ": expected \"" << expected
+                    << "\", got \"" << Field(value, field) << "\"";
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(TextFieldCutOrFill, Table) {

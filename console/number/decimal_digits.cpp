@@ -86,18 +86,6 @@ struct FiveReciprocals {
 };
 constexpr FiveReciprocals kFiveReciprocals;
 
-// The eight ASCII digits of a number below 10^8, the first in the lowest
-// byte: split into halves of four digits, each half into pairs, each pair
-// into digits, all lanes of one 64-bit word at once (each lane's product
-// stays inside its lane).
-std::uint64_t EightDigits(std::uint32_t value) {
-  const std::uint64_t halves = (value / 10000) | (static_cast<std::uint64_t>(value % 10000) << 32);
-  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Fu;  // /100 below 10^4
-  const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
-  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;  // /10 below 100
-  return (tens | ((pairs - tens * 10) << 8)) | 0x3030303030303030u;
-}
-
 // How many of the eight digits stand before the trailing zeros.
 int DigitsBeforeTrailingZeros(std::uint64_t eight) {
   const std::uint64_t nonZero = eight ^ 0x3030303030303030u;

@@ -115,27 +115,19 @@ void PutExponentForm(FieldText& text, DecimalDigitsRecord& record, const Numeric
   PutExponent(text, exponent);
 }
 
-// Rounds the record in place; the exponent form, which rounds the 16 digits
-// its own way, takes them afresh from the value.
-void PutFixedForm(FieldText& text, Real value, DecimalDigitsRecord& record, const NumericField& field) {
+// The fixed form once the value is rounded to the field's places: the
+// sign, `integerDigits` digits before the point (none when 0 or fewer), the
+// places after it, all read from the run of significant digits. False,
+// with nothing written, when the fixed form would be more than four places
+// too wide for the field.
+bool PutFixedDigits(FieldText& text, bool negative, int integerDigits, Chars16 run, const NumericField& field) {
   const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
-  const int sign = record.negative ? 1 : 0;
-
-  // Below half a unit of the last place (keep < 0) the digits stay as they
-  // are; every place then shows a zero anyway.
-  const int keep = record.exponent + places;
-  if (keep >= 0) RoundDigits(record, keep);
-  const int integerDigits = IsZero(record) ? 0 : record.exponent;
-
+  const int sign = negative ? 1 : 0;
   // Up to four places too wide, the fixed form behind its "%" is no wider
   // than the exponent form, whose "E+dd" takes four; beyond that the
   // exponent form is the narrower one.
   const int excess = sign + std::max(integerDigits, 0) - field.intPlaces;
-  if (excess > 4) {
-    DecimalDigitsRecord unrounded = DecimalDigits(value);
-    PutExponentForm(text, unrounded, field, /*overflow=*/true);
-    return;
-  }
+  if (excess > 4) return false;
   int blanks = 0;
   if (excess >= 1)
     text.Put('%');
@@ -145,8 +137,7 @@ void PutFixedForm(FieldText& text, Real value, DecimalDigitsRecord& record, cons
   if (leadingZero) --blanks;
 
   text.Blanks(blanks);
-  if (record.negative) text.Put('-');
-  const Chars16 run = DigitRun(record);
+  if (negative) text.Put('-');
   text.Digits(run, 0, integerDigits);
   if (leadingZero) text.Put('0');
   if (field.fracPlaces >= 1) {
@@ -155,6 +146,87 @@ void PutFixedForm(FieldText& text, Real value, DecimalDigitsRecord& record, cons
     // index is one of the zeros between the point and the first digit.
     text.Digits(run, integerDigits, places);
   }
+  return true;
+}
+
+// The fixed form from the 16-digit record, rounded in place; the exponent
+// form, which rounds the 16 digits its own way, takes them afresh.
+void PutFixedForm(FieldText& text, Real value, DecimalDigitsRecord& record, const NumericField& field) {
+  const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
+  // Below half a unit of the last place (keep < 0) the digits stay as they
+  // are; every place then shows a zero anyway.
+  const int keep = record.exponent + places;
+  if (keep >= 0) RoundDigits(record, keep);
+  const int integerDigits = IsZero(record) ? 0 : record.exponent;
+  if (PutFixedDigits(text, record.negative, integerDigits, DigitRun(record), field)) return;
+  DecimalDigitsRecord unrounded = DecimalDigits(value);
+  PutExponentForm(text, unrounded, field, /*overflow=*/true);
+}
+
+constexpr std::uint64_t kTenToThe15 = 1000000000000000u;
+constexpr int kMostDirectPlaces = 8;
+
+// 10^0 .. 10^16.
+struct TenPowers {
+  std::uint64_t power[17];
+  constexpr TenPowers() : power{} {
+    power[0] = 1;
+    for (int n = 1; n <= 16; ++n) power[n] = power[n - 1] * 10;
+  }
+};
+constexpr TenPowers kTens;
+
+// The number of decimal digits of n < 10^16, 0 for 0.
+int DigitCount(std::uint64_t n) {
+  const int estimate = ((64 - std::countl_zero(n | 1)) * 1233) >> 12;
+  return estimate + (n >= kTens.power[estimate] ? 1 : 0);
+}
+
+// The value rounded to P = `places` decimals as the record path rounds it
+// (16 significant digits half up, then the last place half up), in one
+// step: Q = floor(|v| 10^P + 1/2), the count of last places.
+//
+// Why one rounding gives both: with 10^(e-1) <= |v| < 10^e and k = 16 - e
+// - P >= 1, the 16 digits D = floor(|v| 10^(16-e) + 1/2) reach a whole N
+// exactly when the unrounded digits reach N - 1/2, so the field's rounding
+// of D by k digits is Q' = floor(|v| 10^P + 1/2 + 1/2 10^-k). The fraction
+// f of |v| 10^P = m 10^P / 2^s (m < 2^24) is a multiple of 2^-s, so below
+// 1/2 it is at most 1/2 - 2^-s, and 2^(s-1) = m / (2 |v|) < 2^23 10^(1-e)
+// <= 10^k for P <= 8: then 1/2 10^-k < 2^-s, and Q' = Q.
+//
+// False for what the record path keeps: zero and subnormals, more than
+// kMostDirectPlaces places, and |v| 10^P of 10^15 or more (k < 1).
+bool RoundedPlaces(std::uint32_t bits, int places, std::uint64_t& rounded) {
+  const std::uint32_t biased = (bits >> 23) & 0xFFu;
+  if (biased == 0 || biased == 0xFFu || places > kMostDirectPlaces) return false;
+  // |v| 10^P = scaled * 2^binaryExponent, scaled < 2^24 * 10^8 < 2^51.
+  const std::uint64_t scaled = ((bits & 0x7FFFFFu) | 0x800000u) * kTens.power[places];
+  const int binaryExponent = static_cast<int>(biased) - 150;
+  if (binaryExponent >= 0) {
+    // A whole number: nothing to round.
+    if (binaryExponent > 27 || scaled > (kTenToThe15 >> binaryExponent)) return false;
+    rounded = scaled << binaryExponent;
+  } else {
+    const int shift = -binaryExponent;
+    // Past 2^63, |v| 10^P < 2^51 2^-64 rounds to 0.
+    rounded = shift > 63 ? 0 : (scaled + (std::uint64_t{1} << (shift - 1))) >> shift;
+  }
+  return rounded < kTenToThe15;
+}
+
+// The fixed form from the value rounded in one step; false when the record
+// path is to form it.
+bool PutDirectFixedForm(FieldText& text, Real value, const NumericField& field) {
+  const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  std::uint64_t rounded = 0;
+  if (!RoundedPlaces(bits, places, rounded)) return false;
+  // The 16 digits of Q, leading zeros included, the first in the lowest byte.
+  const Chars16 all = static_cast<Chars16>(EightDigits(static_cast<std::uint32_t>(rounded / 100000000u))) |
+                      (static_cast<Chars16>(EightDigits(static_cast<std::uint32_t>(rounded % 100000000u))) << 64);
+  // For Q = 0 no digit stands before the point and every place is a '0'.
+  const int count = DigitCount(rounded);
+  return PutFixedDigits(text, (bits >> 31) != 0, count - places, DigitWindow(all, 16 - count), field);
 }
 
 }  // namespace
@@ -210,6 +282,7 @@ std::size_t FreeNumberText(Real value, char* out) {
 
 std::size_t FormatNumericField(Real value, const NumericField& field, char* out, std::size_t capacity) {
   FieldText text{out, capacity};
+  if (!field.exponentForm && PutDirectFixedForm(text, value, field)) return text.Written();
   DecimalDigitsRecord record = DecimalDigits(value);
   if (field.exponentForm)
     PutExponentForm(text, record, field, /*overflow=*/false);

@@ -22,8 +22,12 @@
 //    come from the kept logarithm and must still have the same bits and
 //    raise no fault flag that the library's do not; and PowersOfEach, the
 //    powers of several bases side by side, with the same bits and faults.
+// 4. FormatNumericField of every finite Real in every field shape the
+//    program prints (and a few at the edges of the direct fixed form)
+//    against RecordFieldText, the field formed from the rounded digit
+//    record one char at a time: the same bytes, and no flag raised.
 //
-//   exhaustive_checks [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion|powers]
+//   exhaustive_checks [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion|powers|fields]
 //
 // checks the patterns S, S+K, S+2K, ... (N of them, default: all 2^32 from 0).
 #include <algorithm>
@@ -50,6 +54,7 @@
 #include "conversion_model.h"
 #include "exact_digits.h"
 #include "limb_digits.h"
+#include "record_field.h"
 
 namespace {
 
@@ -61,6 +66,7 @@ struct Options {
   bool digits = true;
   bool conversion = true;
   bool powers = true;
+  bool fields = true;
 };
 
 bool ParseNumber(const char* text, std::uint64_t& value) {
@@ -87,13 +93,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.threads = static_cast<unsigned>(value);
     } else if (std::strncmp(argument, "--only=", 7) == 0 &&
                (std::strcmp(argument + 7, "digits") == 0 || std::strcmp(argument + 7, "conversion") == 0 ||
-                std::strcmp(argument + 7, "powers") == 0)) {
+                std::strcmp(argument + 7, "powers") == 0 || std::strcmp(argument + 7, "fields") == 0)) {
       options.digits = std::strcmp(argument + 7, "digits") == 0;
       options.conversion = std::strcmp(argument + 7, "conversion") == 0;
       options.powers = std::strcmp(argument + 7, "powers") == 0;
+      options.fields = std::strcmp(argument + 7, "fields") == 0;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion|powers]\n"
+                   "usage: %s [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion|powers|fields]\n"
                    "checks the patterns S, S+K, S+2K, ... (N of them; default every one of the 2^32)\n",
                    argv[0]);
       return false;
@@ -143,6 +150,8 @@ struct Counts {
   std::uint64_t exactDiffers = 0;  // not what exact double-then-single rounding gives
   std::uint64_t powersChecked = 0;
   std::uint64_t powerMismatches = 0;
+  std::uint64_t fieldsChecked = 0;
+  std::uint64_t fieldMismatches = 0;
 
   void Add(const Counts& other) {
     finite += other.finite;
@@ -155,6 +164,8 @@ struct Counts {
     exactDiffers += other.exactDiffers;
     powersChecked += other.powersChecked;
     powerMismatches += other.powerMismatches;
+    fieldsChecked += other.fieldsChecked;
+    fieldMismatches += other.fieldMismatches;
   }
 };
 
@@ -165,6 +176,7 @@ struct Shared {
   Findings roundTrip;
   Findings exact;
   Findings powers;
+  Findings fields;
   std::mutex countsMutex;
   Counts counts;
 };
@@ -424,6 +436,25 @@ void CheckPowers(std::uint32_t bits, Counts& counts, Shared& shared) {
   }
 }
 
+// --- check 4: the numeric fields --------------------------------------------
+
+void CheckFields(std::uint32_t bits, Counts& counts, Shared& shared) {
+  const Real value = std::bit_cast<Real>(bits);
+  for (const NumericField& field : kFieldShapes) {
+    char out[64];
+    ClearFlags();
+    const std::size_t length = FormatNumericField(value, field, out, sizeof out);
+    const unsigned flags = RaisedFlags();
+    const std::string expected = RecordFieldText(value, field);
+    ++counts.fieldsChecked;
+    if (flags == 0 && expected.compare(0, std::string::npos, out, length) == 0) continue;
+    ++counts.fieldMismatches;
+    shared.fields.Add(bits, Printf("0x%08" PRIX32 " %s: expected \"%s\", got \"%.*s\" flags %04X", bits,
+                                   FieldShapeText(field).c_str(), expected.c_str(), static_cast<int>(length), out,
+                                   flags));
+  }
+}
+
 // --- the stored powers ------------------------------------------------------
 
 int CheckStoredPowers(int& checked) {
@@ -536,6 +567,7 @@ void Worker(const Options& options, std::atomic<std::uint64_t>& nextChunk, std::
       if (options.digits) CheckDigits(bits, counts, shared);
       if (options.conversion) CheckConversion(bits, counts, shared);
       if (options.powers) CheckPowers(bits, counts, shared);
+      if (options.fields) CheckFields(bits, counts, shared);
     }
     done.fetch_add(last - first);
   }
@@ -622,6 +654,13 @@ int main(int argc, char** argv) {
                 c.powersChecked, c.powerMismatches);
     PrintFirst("differences", shared.powers, 20);
     failures += c.powerMismatches != 0;
+  }
+  if (options.fields) {
+    std::printf("FormatNumericField against the field from the rounded record, %zu shapes: %" PRIu64
+                " fields, %" PRIu64 " differ in bytes or raise a flag\n",
+                std::size(kFieldShapes), c.fieldsChecked, c.fieldMismatches);
+    PrintFirst("differences", shared.fields, 20);
+    failures += c.fieldMismatches != 0;
   }
   std::printf("%s\n", failures == 0 ? "PASS" : "FAIL");
   return failures == 0 ? 0 : 1;

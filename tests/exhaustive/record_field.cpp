@@ -1,0 +1,85 @@
+// The field text from the rounded digit record, one char at a time: the
+// digits of the record by index ('0' before the first and past the last),
+// the fixed form's "%" and blanks, the exponent form for a fixed form more
+// than four places too wide and for "^^^^" fields.
+#include "record_field.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool IsZero(const DecimalDigitsRecord& record) { return record.count == 1 && record.digits[0] == '0'; }
+
+char DigitAt(const DecimalDigitsRecord& record, int index) {
+  if (IsZero(record) || index < 0 || index >= record.count || index >= 16) return '0';
+  return record.digits[index];
+}
+
+void PutDigits(std::string& out, const DecimalDigitsRecord& record, int first, int count) {
+  for (int i = 0; i < count; ++i) out += DigitAt(record, first + i);
+}
+
+int Places(const NumericField& field) { return field.fracPlaces > 0 ? field.fracPlaces - 1 : 0; }
+
+void PutExponentForm(std::string& out, DecimalDigitsRecord record, const NumericField& field, bool overflow) {
+  const int places = Places(field);
+  int before = std::max(field.intPlaces - 1, 0);
+  RoundDigits(record, before + places);
+  int exponent = 0;
+  if (IsZero(record))
+    before = 1;
+  else
+    exponent = record.exponent - before;
+  if (overflow) out += '%';
+  out.append(static_cast<std::size_t>(std::max(field.intPlaces - before - (record.negative ? 1 : 0), 0)), ' ');
+  if (record.negative) out += '-';
+  PutDigits(out, record, 0, before);
+  if (field.fracPlaces >= 1) {
+    out += '.';
+    PutDigits(out, record, before, places);
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  out += text;
+}
+
+}  // namespace
+
+std::string RecordFieldText(Real value, const NumericField& field) {
+  std::string out;
+  const DecimalDigitsRecord unrounded = DecimalDigits(value);
+  if (field.exponentForm) {
+    PutExponentForm(out, unrounded, field, false);
+    return out;
+  }
+  DecimalDigitsRecord record = unrounded;
+  const int places = Places(field);
+  if (record.exponent + places >= 0) RoundDigits(record, record.exponent + places);
+  const int integerDigits = IsZero(record) ? 0 : record.exponent;
+  const int excess = (record.negative ? 1 : 0) + std::max(integerDigits, 0) - field.intPlaces;
+  if (excess > 4) {
+    PutExponentForm(out, unrounded, field, true);
+    return out;
+  }
+  int blanks = excess >= 1 ? 0 : -excess;
+  if (excess >= 1) out += '%';
+  const bool leadingZero = integerDigits <= 0 && blanks >= 1;
+  if (leadingZero) --blanks;
+  out.append(static_cast<std::size_t>(blanks), ' ');
+  if (record.negative) out += '-';
+  PutDigits(out, record, 0, integerDigits);
+  if (leadingZero) out += '0';
+  if (field.fracPlaces >= 1) {
+    out += '.';
+    PutDigits(out, record, integerDigits, places);
+  }
+  return out;
+}
+
+std::string FieldShapeText(const NumericField& field) {
+  std::string text(static_cast<std::size_t>(field.intPlaces), '#');
+  if (field.fracPlaces > 0) text += '.' + std::string(static_cast<std::size_t>(field.fracPlaces - 1), '#');
+  if (field.exponentForm) text += "^^^^";
+  return text;
+}
