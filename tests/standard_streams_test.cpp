@@ -324,6 +324,11 @@ TEST(CommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
   const Case cases[] = {
       {{"--help"}, 0, "Usage: tarvolin ", ""},
       {{"--version"}, 0, "tarvolin " TARVOLIN_VERSION "\n", ""},
+      {{"--gas=air", "--temperature=70", "--volume=10", "--mass=100", "--csv"}, 0,
+       "temperature_F,pressure_psig,pressure_Pa,volume_L,mass_g\n70,107.28957,739735.5,10,100\n", ""},
+      {{"--gas", "7", "--temperature", "70", "--volume", "10", "--mass", "100"}, 0,
+       "\nAir                   at  70.00 (deg. f)\nPressure (psig).......    107.2895737\n", ""},
+      {{"--gases"}, 0, "no.  gas ", ""},
       {{"-h"}, 255, "", unknown + "'-h' (see tarvolin --help)\n"},
       {{"--versions"}, 255, "", unknown + "'--versions' (see tarvolin --help)\n"},
       {{"--csv=yes"}, 255, "", unknown + "'--csv=yes' (see tarvolin --help)\n"},
