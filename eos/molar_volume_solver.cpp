@@ -55,8 +55,11 @@ NewtonStep NewtonIteration(SessionState& s, SolverObserver& observer, int iterat
 }
 
 GuessPowers PowersOfGuess(const SessionState& s) {
+  // One logarithm for the three powers, which then run side by side.
   const Extended G = Load(s.Guess);
-  return GuessPowers{Power(G, 4), Power(G, 3), Power(G, 2)};
+  Extended powers[1][3];
+  PowersOfEach(&G, 1, powers);
+  return GuessPowers{powers[0][0], powers[0][1], powers[0][2]};
 }
 
 template <class Check>

@@ -2,6 +2,8 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "console/number/errors.h"
 
@@ -65,52 +67,71 @@ inline Extended Exp2(Extended x) {
   return result;
 }
 
-// The formulas ask for the same powers of the same base several times in a
-// row (T^2 three times, each power of the guess twice). The unit's results
-// depend on nothing but base and exponent, so the last base's logarithm and
-// powers are kept and handed out again, one set for each thread that
-// computes.
-struct PowerMemo {
-  Extended base = 0.0L;
-  Extended log2 = 0.0L;
-  Extended magnitude[5] = {};
-  bool known[5] = {};
-};
-thread_local PowerMemo memo;
+// True for a base that holds a Real other than zero: its magnitude from
+// the least subnormal 2^-149 to below 2^128, told from the exponent of
+// its bits, with no comparison on the x87 unit.
+inline bool NonzeroRealMagnitude(const Extended& base) {
+  std::uint16_t signAndExponent;
+  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&base) + 8, 2);
+  constexpr unsigned kLeast = 16383 - 149, kMost = 16383 + 127;
+  return static_cast<unsigned>((signAndExponent & 0x7FFFu) - kLeast) <= kMost - kLeast;
+}
+
+// 2^(n log) for each n of multiples[0 .. kCount-1] into out[0 .. kCount-1]:
+// Exp2's sequence for each, with log kept on the x87 stack throughout and
+// each result stored straight from it. For log the logarithm of a nonzero
+// Real and |n| <= 100, n log is finite, 0 (a base of 1, or n = 0) or at
+// least 2^-24 away from it, and 2^(n log) lies in the normal range, so
+// that Exp2's tests would all let the sequence through (at 0 it gives
+// 1 + 0 too).
+template <int kCount>
+inline void Exp2OfMultiples(Extended log, const float* multiples, Extended* out) {
+  // Stack: x = n log, then its whole part w beside it, x - w, 2^(x-w) - 1,
+  // then 2^(x-w) scaled by w, stored; log stays beneath.
+#define TARVOLIN_EXP2_OF_MULTIPLE(i) \
+  "fld %%st(0)\n\t"                 \
+  "fmuls %[multiple" #i "]\n\t"     \
+  "fld %%st(0)\n\t"                 \
+  "frndint\n\t"                     \
+  "fxch %%st(1)\n\t"                \
+  "fsub %%st(1), %%st\n\t"          \
+  "f2xm1\n\t"                       \
+  "fld1\n\t"                        \
+  "faddp\n\t"                       \
+  "fscale\n\t"                      \
+  "fstpt %[out" #i "]\n\t"          \
+  "fstp %%st(0)\n\t"
+  if constexpr (kCount == 3) {
+    asm(TARVOLIN_EXP2_OF_MULTIPLE(0) TARVOLIN_EXP2_OF_MULTIPLE(1) TARVOLIN_EXP2_OF_MULTIPLE(2) "fstp %%st(0)"
+        : [out0] "=m"(out[0]), [out1] "=m"(out[1]), [out2] "=m"(out[2])
+        : "t"(log), [multiple0] "m"(multiples[0]), [multiple1] "m"(multiples[1]), [multiple2] "m"(multiples[2])
+        : "st");
+  } else if constexpr (kCount == 2) {
+    asm(TARVOLIN_EXP2_OF_MULTIPLE(0) TARVOLIN_EXP2_OF_MULTIPLE(1) "fstp %%st(0)"
+        : [out0] "=m"(out[0]), [out1] "=m"(out[1])
+        : "t"(log), [multiple0] "m"(multiples[0]), [multiple1] "m"(multiples[1])
+        : "st");
+  } else {
+    static_assert(kCount == 1);
+    asm(TARVOLIN_EXP2_OF_MULTIPLE(0) "fstp %%st(0)"
+        : [out0] "=m"(out[0])
+        : "t"(log), [multiple0] "m"(multiples[0])
+        : "st");
+  }
+#undef TARVOLIN_EXP2_OF_MULTIPLE
+}
 
 }  // namespace
 
 Extended Power(Extended base, int exponent) {
   if (base == 0.0L) return 0.0L;
-  const Extended absolute = std::fabs(base);
-  if (absolute != memo.base) {
-    memo = PowerMemo{};
-    memo.base = absolute;
-    memo.log2 = Log2(absolute);
-  }
-  const bool memoized = exponent >= 0 && exponent < 5;
-  Extended magnitude = 0.0L;
-  if (memoized && memo.known[exponent]) {
-    magnitude = memo.magnitude[exponent];
+  const Extended log = Log2(std::fabs(base));
+  Extended magnitude;
+  if (NonzeroRealMagnitude(base) && exponent >= -100 && exponent <= 100) {
+    const float multiple = static_cast<float>(exponent);
+    Exp2OfMultiples<1>(log, &multiple, &magnitude);
   } else {
-    magnitude = Exp2(static_cast<Extended>(exponent) * memo.log2);
-    // Only a finite power is kept. An overflow leaves its flag once; handed
-    // out again after a check had cleared that flag, its infinity would
-    // pass the next store's check unseen.
-    if (memoized && std::isfinite(magnitude)) {
-      memo.magnitude[exponent] = magnitude;
-      memo.known[exponent] = true;
-      // The solver asks for G^4, G^3 and G^2 of each new guess, in that
-      // order. Formed together, the three run side by side in the unit
-      // rather than one after another. Lower powers of a finite one are
-      // finite, so none of them can bring a fault early.
-      if (exponent == 4) {
-        for (int lower = 3; lower >= 2; --lower) {
-          memo.magnitude[lower] = Exp2(static_cast<Extended>(lower) * memo.log2);
-          memo.known[lower] = true;
-        }
-      }
-    }
+    magnitude = Exp2(static_cast<Extended>(exponent) * log);
   }
   return (base < 0.0L && (exponent % 2) != 0) ? -magnitude : magnitude;
 }
@@ -121,17 +142,39 @@ Real IntegerPart(Extended value, CodeLocation where) {
 
 int RowNumber(Real value) { return static_cast<int>(std::nearbyint(value)); }
 
-void PowersOfEach(const Extended* bases, int count, Extended (*powers)[3], int highest) {
+namespace {
+
+template <int kHighest>
+void PowersOfEachFrom(const Extended* bases, int count, Extended (*powers)[3]) {
   constexpr int kAtOnce = 8;
   for (int first = 0; first < count; first += kAtOnce) {
     const int last = first + kAtOnce < count ? first + kAtOnce : count;
     Extended logs[kAtOnce];
     for (int i = first; i < last; ++i) logs[i - first] = bases[i] == 0.0L ? 0.0L : Log2(std::fabs(bases[i]));
     for (int i = first; i < last; ++i) {
-      for (int exponent = highest; exponent >= 2; --exponent) {
-        const Extended magnitude = bases[i] == 0.0L ? 0.0L : Exp2(static_cast<Extended>(exponent) * logs[i - first]);
-        powers[i][4 - exponent] = (bases[i] < 0.0L && (exponent % 2) != 0) ? -magnitude : magnitude;
+      // powers[i][4 - n] is bases[i]^n.
+      Extended* out = powers[i] + (4 - kHighest);
+      if (NonzeroRealMagnitude(bases[i])) {
+        static constexpr float kMultiples[] = {kHighest, kHighest - 1, kHighest - 2};
+        Exp2OfMultiples<kHighest - 1>(logs[i - first], kMultiples, out);
+      } else {
+        // Zero, and what no Real holds, the way Power forms them.
+        for (int k = 0, n = kHighest; n >= 2; ++k, --n)
+          out[k] = bases[i] == 0.0L ? 0.0L : Exp2(static_cast<Extended>(n) * logs[i - first]);
       }
+      // Only the cube changes sign with its base.
+      if (kHighest >= 3 && bases[i] < 0.0L) powers[i][1] = -powers[i][1];
     }
   }
+}
+
+}  // namespace
+
+void PowersOfEach(const Extended* bases, int count, Extended (*powers)[3], int highest) {
+  if (highest == 4)
+    PowersOfEachFrom<4>(bases, count, powers);
+  else if (highest == 3)
+    PowersOfEachFrom<3>(bases, count, powers);
+  else
+    PowersOfEachFrom<2>(bases, count, powers);
 }

@@ -18,9 +18,9 @@
 //    exp2l(n * log2l(|x|)), negated for a negative base and odd n, 0 for a
 //    zero base: the same bits and the same raised flags (all six x87 and
 //    all six SSE exception flags) for a base met afresh; then the three
-//    powers in a row, as the solver asks for them, where the later ones
-//    come from the kept logarithm and must still have the same bits and
-//    raise no fault flag that the library's do not; and PowersOfEach, the
+//    powers in a row, as the solver once asked for them, with the same
+//    bits and no fault flag that the library's do not raise; and
+//    PowersOfEach, the
 //    powers of several bases side by side, with the same bits and faults.
 // 4. FormatNumericField of every finite Real in every field shape the
 //    program prints (and a few at the edges of the direct fixed form)
