@@ -166,6 +166,9 @@ TEST(KeyDecoderUnknownSequences, AreOneUnknownKeyAndLeakNoBytes) {
       {"\033O2P", {kUnknown}},             // SS3 with a modifier
       {"\033[99~a", {kUnknown, Plain('a')}},
       {"\033[]a", {kUnknown, Plain('a')}},  // ']' is a final byte
+      {"\033[@a", {kUnknown, Plain('a')}},  // '@', the lowest final byte
+      {"\033[~a", {kUnknown, Plain('a')}},  // '~', the highest
+      {"\033[1@a", {kUnknown, Plain('a')}},
       {"\033[[Z", {kUnknown}},              // an F key of the Linux console's kind
       // A control byte cannot be inside: the sequence ends before it.
       {"\033[12\033[A", {kUnknown, ExtendedKey(scan::kUp)}},
@@ -394,6 +397,17 @@ TEST_F(TerminalKeysOverAPipe, ALoneEscIsTheEscKeyWithTheInputStillOpen) {
   EXPECT_GE(waited, std::chrono::milliseconds(20));
   EXPECT_LT(waited, std::chrono::milliseconds(1000));
   Type("\033[B");
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{ExtendedKey(scan::kDown)});
+}
+
+// Only the wait for a key settles a held ESC: looks at the keyboard do
+// not, however many come before the rest of the sequence.
+TEST_F(TerminalKeysOverAPipe, LooksDoNotSettleAHeldEsc) {
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
+  Type("\033");
+  for (int look = 0; look < 3; ++look) EXPECT_FALSE(keys.KeyWaiting()) << "look " << look;
+  Type("[B");
+  EXPECT_TRUE(keys.KeyWaiting());
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{ExtendedKey(scan::kDown)});
 }
 

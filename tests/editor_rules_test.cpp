@@ -1,0 +1,147 @@
+// The line editor's rules one key at a time: what each key leaves of
+// insert mode (seen as the cursor shape the next key is waited for with),
+// which characters make a word, and where the cursor stands past a line
+// that fills the window's last row.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/output/output_stream.h"
+#include "tests/console_fixture.h"
+
+namespace {
+
+// Hands out the keys and notes the cursor shape at every wait.
+struct ShapeSpy final : KeySource {
+  TextPage* page = nullptr;
+  std::vector<CursorShape> seen;
+  std::vector<Key> keys;
+  std::size_t next = 0;
+  bool ReadKey(Key& key) override {
+    seen.push_back(page->cursorShape);
+    if (next >= keys.size()) return false;
+    key = keys[next++];
+    return true;
+  }
+  bool KeyWaiting() override { return false; }
+  void DiscardTypeAhead() override {}
+};
+
+constexpr Key Char(std::uint8_t c) { return Key{c, 0}; }
+
+// After "abc", Home and Ins (insert mode on, cursor at the start), the key
+// under test; then the shape shown while the next key is awaited.
+CursorShape ShapeAfter(Key key) {
+  ShapeSpy spy;
+  StringOutput output;
+  Console console(ConsoleDevices{spy, output, false, false, nullptr, 25, 80});
+  spy.page = &console.page;
+  spy.keys = {Char('a'), Char('b'), Char('c'), ExtendedKey(scan::kHome), ExtendedKey(scan::kIns), key, Char(13)};
+  std::size_t length = 0;
+  console.editor.ReadInputLine(length);
+  EXPECT_EQ(spy.seen.size(), spy.keys.size());
+  return spy.seen.size() == spy.keys.size() ? spy.seen.back() : CursorShape::Hidden;
+}
+
+TEST(LineEditorInsertMode, EachKeyEndsKeepsOrTogglesIt) {
+  constexpr CursorShape kOff = CursorShape::Underline;
+  constexpr CursorShape kOn = CursorShape::Block;
+  const struct {
+    const char* name;
+    Key key;
+    CursorShape after;
+  } cases[] = {
+      // Cursor moves and erasures end it.
+      {"Left", ExtendedKey(scan::kLeft), kOff},
+      {"Ctrl-]", Char(29), kOff},
+      {"Right", ExtendedKey(scan::kRight), kOff},
+      {"Ctrl-\\", Char(28), kOff},
+      {"Home", ExtendedKey(scan::kHome), kOff},
+      {"Ctrl-K", Char(11), kOff},
+      {"End", ExtendedKey(scan::kEnd), kOff},
+      {"Ctrl-N", Char(14), kOff},
+      {"Ctrl-Left", ExtendedKey(scan::kCtrlLeft), kOff},
+      {"Ctrl-B", Char(2), kOff},
+      {"Ctrl-Right", ExtendedKey(scan::kCtrlRight), kOff},
+      {"Ctrl-F", Char(6), kOff},
+      {"Ctrl-End", ExtendedKey(scan::kCtrlEnd), kOff},
+      {"Ctrl-E", Char(5), kOff},
+      {"Esc", Char(27), kOff},
+      {"Ctrl-U", Char(21), kOff},
+      {"Ctrl-J", Char(10), kOff},
+      // Ins and Ctrl-R toggle it.
+      {"Ins", ExtendedKey(scan::kIns), kOff},
+      {"Ctrl-R", Char(18), kOff},
+      // Everything else keeps it.
+      {"a character", Char('x'), kOn},
+      {"a control character entered", Char(1), kOn},
+      {"Backspace", Char(8), kOn},
+      {"Del", ExtendedKey(scan::kDel), kOn},
+      {"Tab", Char(9), kOn},
+      {"Ctrl-T", Char(20), kOn},
+      {"F1", ExtendedKey(scan::kF1), kOn},
+      {"Up (a beep)", ExtendedKey(scan::kUp), kOn},
+      {"an unknown key", ExtendedKey(scan::kUnknown), kOn},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShapeAfter(c.key), c.after) << c.name;
+}
+
+std::string Edited(PageConsole& pc, const std::vector<Key>& keys) {
+  pc.keys.keys = keys;
+  pc.keys.keys.push_back(Char(13));
+  std::size_t length = 0;
+  const char* line = pc.console.editor.ReadInputLine(length);
+  return std::string(line, length);
+}
+
+std::vector<Key> Typed(const std::string& text, std::vector<Key> then) {
+  std::vector<Key> keys;
+  for (unsigned char c : text) keys.push_back(Char(c));
+  keys.insert(keys.end(), then.begin(), then.end());
+  return keys;
+}
+
+// A word is a run of letters and digits, 0 to 9 and both cases; anything
+// else separates words.
+TEST(LineEditorWords, LettersAndEveryDigitMakeWords) {
+  const struct {
+    const char* typed;
+    Key move;
+    bool fromStart;
+    const char* line;
+  } cases[] = {
+      {"ab 01", ExtendedKey(scan::kCtrlLeft), false, "ab X1"},
+      {"ab 90", ExtendedKey(scan::kCtrlLeft), false, "ab X0"},
+      {"xy Za", ExtendedKey(scan::kCtrlLeft), false, "xy Xa"},
+      {"mn_zq", ExtendedKey(scan::kCtrlLeft), false, "mn_Xq"},
+      {"0a b", ExtendedKey(scan::kCtrlRight), true, "0a X"},
+      {"9z-b", ExtendedKey(scan::kCtrlRight), true, "9z-X"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Key> then;
+    if (c.fromStart) then.push_back(ExtendedKey(scan::kHome));
+    then.push_back(c.move);
+    then.push_back(Char('X'));
+    PageConsole pc;
+    EXPECT_EQ(Edited(pc, Typed(c.typed, then)), c.line) << c.typed;
+  }
+}
+
+// A line ending in the window's last column of its last row: the cursor
+// stays on that row, just past its end, and nothing scrolls.
+TEST(LineEditorScreen, PastALineThatFillsTheLastWindowRow) {
+  PageConsole pc;
+  pc.console.writer.WriteText("top");
+  pc.console.page.cursorRow = 24;
+  pc.console.page.cursorColumn = 1;
+  pc.console.writer.WriteText("? ");
+  EXPECT_EQ(Edited(pc, Typed(std::string(78, 'w'), {})), std::string(78, 'w'));
+  EXPECT_EQ(pc.console.page.cursorRow, 24);
+  EXPECT_EQ(pc.console.page.cursorColumn, 81);
+  EXPECT_EQ(pc.Row(24), "? " + std::string(78, 'w'));
+  EXPECT_EQ(pc.Row(1), "top");
+}
+
+}  // namespace
