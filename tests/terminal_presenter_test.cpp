@@ -944,4 +944,42 @@ TEST(TerminalSignalRestore, EachSignalRestoresThenEndsTheProgramByThatSignal) {
   }
 }
 
+// A signal the program was started with ignored (as under nohup) stays
+// ignored: it neither restores the terminal nor ends the program.
+TEST(TerminalSignalRestore, ASignalIgnoredAtTheStartStaysIgnored) {
+  PseudoTerminal terminal(25, 80);
+  ASSERT_TRUE(terminal.Ok());
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    dup2(terminal.slave, STDIN_FILENO);
+    dup2(terminal.slave, STDOUT_FILENO);
+    signal(SIGHUP, SIG_IGN);
+    TerminalSetup setup;
+    if (StartTerminal(setup) != TerminalStatus::Started) _exit(3);
+    SetTerminalResetString("<reset>", 7);
+    const char started = 1;
+    if (write(channel[1], &started, 1) != 1) _exit(2);
+    for (;;) pause();
+  }
+  ASSERT_GT(child, 0);
+  close(channel[1]);
+  char started = 0;
+  const bool ready = read(channel[0], &started, 1) == 1;
+  close(channel[0]);
+  if (ready) {
+    kill(child, SIGHUP);
+    kill(child, SIGTERM);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(ready) << "child status " << status;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "child status " << status;
+  EXPECT_EQ(terminal.Output(), "<reset>");
+}
+
 }  // namespace

@@ -690,4 +690,22 @@ TEST(TerminalSession, StoppedTheTerminalIsAsBeforeTheStart) {
   Shell("kill -KILL " + pid);
 }
 
+// The closing prompt waits for a key only where both streams are the
+// terminal: with standard output redirected, a break ends the run at once.
+TEST(TerminalSession, OutputRedirectedABreakEndsWithoutTheClosingPrompt) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string output = "/tmp/tarvolin-break-output-" + std::to_string(getpid());
+  {
+    TmuxPane pane("breakout", " > " + output);
+    ASSERT_TRUE(pane.WaitForRawMode());
+    pane.Keys("C-c");
+    EXPECT_EQ(pane.ExitStatus(), 0) << "the program waited for a key";
+    EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter());
+  }
+  const std::string transcript = ReadFile(output);
+  EXPECT_TRUE(transcript.ends_with("*Break*")) << transcript.substr(transcript.size() > 80 ? transcript.size() - 80 : 0);
+  EXPECT_EQ(transcript.find("Hit any key"), std::string::npos);
+  Shell("rm -f " + output);
+}
+
 }  // namespace
