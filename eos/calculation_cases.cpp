@@ -9,9 +9,11 @@ void GaugeToAbsolute(SessionState& s) {
 
 template <class Check>
 void FahrenheitToKelvin(SessionState& s) {
-  // Subtract, times 5, divide by 9, add: the order sets the rounding. The
-  // offset is 273.16, not 273.15: the results are defined with it (32 deg F
-  // is 273.16 K), so every figure of the report depends on it.
+  // Subtract, times 5, divide by 9, add, as written; no Real gives another
+  // result in a neighbouring order (divided first, times 5/9, multiplied
+  // out: tests/order_search.cpp tries every one). The offset is 273.16,
+  // not 273.15: the results are defined with it (32 deg F is 273.16 K), so
+  // every figure of the report depends on it.
   s.TemperatureK = Check::Store(((Load(s.Temperature) - 32) * 5) / 9 + Load(273.16f));
 }
 

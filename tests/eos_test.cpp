@@ -53,7 +53,9 @@ struct Loaded {
   RecordedDifferences differences;
 };
 
-TEST(UnitConversions, FahrenheitToKelvinInItsOrder) {
+// The ice point is 273.16 K. The formula's order is kept as written,
+// though no Real tells it from its neighbours (tests/order_search.cpp).
+TEST(UnitConversions, FahrenheitToKelvinFromTheIcePoint) {
   const struct {
     Real fahrenheit;
     Real kelvin;
@@ -106,7 +108,7 @@ TEST(CalculationCases, Case1NitrogenThreeIterations) {
   // The differences as first-pass-case1-nitrogen prints them.
   EXPECT_EQ(AsPrinted(run.differences.told), " 6.28233E-03 \n 3.862381E-05 \n 0 \n");
   EXPECT_EQ(Bits(s.Guess), Bits(s.MolarVolume));  // the last step moved it by 0
-  EXPECT_EQ(s.Volume, 10);  // case 1 leaves the volume alone
+  EXPECT_EQ(Bits(s.TemperatureK), Bits(294.27112f));  // the conversion the solve started from
 }
 
 TEST(CalculationCases, Case3NitrogenGivesBackTenLitres) {
@@ -210,15 +212,17 @@ TEST(ArithmeticFaults, StoreBeyondTheLargestRealIsOverflow) {
   } catch (const ProgramEnding& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorOverflow);
   }
-  EXPECT_EQ(StoreReal(1e-50L), 0.0f);  // underflow is silent
-  EXPECT_GT(StoreReal(1e-40L), 0.0f);  // a denormal is kept
+  EXPECT_EQ(Bits(StoreReal(1e-50L)), Bits(0.0f));  // underflow is silent
+  EXPECT_EQ(Bits(StoreReal(1e-40L)), "0x000116C2");  // a denormal is kept, the nearest one
 }
 
 TEST(ArithmeticFaults, PowersAsTheUnitFormsThem) {
   EXPECT_EQ(Power(0, 2), 0);
   EXPECT_EQ(Power(-2, 3), -Power(2, 3));
   EXPECT_EQ(Power(-2, 2), Power(2, 2));
-  EXPECT_NEAR(static_cast<double>(Power(3, 4)), 81.0, 1e-15);
+  // 2^(4 log2 3) carries the logarithm's rounding: 81 and one unit.
+  EXPECT_EQ(Power(3, 4), 81.0L + 0x1p-57L);
+  EXPECT_NE(Power(3, 4), 81.0L);
   try {
     StoreReal(Power(1e3000L, 4) * 0);  // overflow, then inf * 0
     ADD_FAILURE() << "no fault";
