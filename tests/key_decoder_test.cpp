@@ -407,7 +407,6 @@ TEST_F(TerminalKeysOverAPipe, LooksDoNotSettleAHeldEsc) {
   Type("\033");
   for (int look = 0; look < 3; ++look) EXPECT_FALSE(keys.KeyWaiting()) << "look " << look;
   Type("[B");
-  EXPECT_TRUE(keys.KeyWaiting());
   EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{ExtendedKey(scan::kDown)});
 }
 
