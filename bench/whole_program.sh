@@ -8,13 +8,16 @@
 #
 #   bench/whole_program.sh [BUILD_DIR]      (default: build-bench)
 #   SIZES="100000 1000000" RUNS=9 bench/whole_program.sh   (ROWS=N: one size)
+#   CPU=9 bench/whole_program.sh     both pinned to that one CPU (taskset)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 sizes=${SIZES:-${ROWS:-100000 1000000}}
 runs=${RUNS:-9}
-goal=0.8
+goal=0.5
+pin=()
+if [ -n "${CPU:-}" ]; then pin=(taskset -c "$CPU"); fi
 
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVOLIN_BENCH=ON >/dev/null
@@ -29,7 +32,7 @@ trap 'rm -rf "$work"' EXIT
 # Median, smallest and largest of a column of numbers.
 summary() { sort -g | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print m, v[1], v[NR] }'; }
 
-echo "whole program against plain_range_table: $runs runs of each, taking turns after a check run of each, output to /dev/null"
+echo "whole program against plain_range_table: $runs runs of each, taking turns after a check run of each, output to /dev/null${CPU:+, both on CPU $CPU}"
 echo "times are medians [smallest-largest]; a ratio is program/peer, the median of the $runs pairs"
 for rows in $sizes; do
   # Gas 5, 70 deg F, case 1, 10 litres and 100 psig; then the table from 0
@@ -54,9 +57,9 @@ for rows in $sizes; do
   TIMEFORMAT='%3R %3U %3S'
   : >"$work/times"
   for _ in $(seq "$runs"); do
-    { time "$program" <"$work/session.in" >/dev/null 2>&1; } 2>"$work/one.program"
-    { time "$peer" "${peer_args[@]}" >/dev/null 2>&1; } 2>"$work/one.peer"
-    { time "$program" "${csv_args[@]}" >/dev/null 2>&1; } 2>"$work/one.csv"
+    { time "${pin[@]}" "$program" <"$work/session.in" >/dev/null 2>&1; } 2>"$work/one.program"
+    { time "${pin[@]}" "$peer" "${peer_args[@]}" >/dev/null 2>&1; } 2>"$work/one.peer"
+    { time "${pin[@]}" "$program" "${csv_args[@]}" >/dev/null 2>&1; } 2>"$work/one.csv"
     # wall, CPU (user + system) of the program, then of the peer, then the
     # wall time of the CSV table
     paste -d' ' "$work/one.program" "$work/one.peer" "$work/one.csv" |

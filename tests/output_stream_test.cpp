@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "console/number/errors.h"
@@ -72,6 +73,27 @@ TEST(FileOutput, EveryByteOnceAndInOrder) {
     EXPECT_EQ(descriptor.taken.size(), expected.size()) << c.name;
     EXPECT_TRUE(descriptor.taken == expected) << c.name;
   }
+}
+
+// Bytes written in place go out as a Write of them would: room only where
+// the buffer holds them, the same write calls at the same bytes.
+TEST(FileOutput, RoomInPlaceOnlyWhereAWriteWouldBeBuffered) {
+  descriptor = Descriptor{};
+  descriptor.chunk = 1 << 20;
+  const std::string head = Pattern(8192 - 10, 'a');
+  FileOutput output(-1, WriteToDescriptor);
+  output.Write(head.data(), head.size());
+  EXPECT_EQ(output.Room(11), nullptr);
+  char* room = output.Room(10);
+  ASSERT_NE(room, nullptr);
+  std::memcpy(room, "0123456789", 10);
+  output.Commit(7);
+  EXPECT_EQ(descriptor.calls, 0);
+  output.Write("wxyz", 4);  // does not fit beside the 8189: the buffer goes first
+  EXPECT_EQ(descriptor.calls, 1);
+  EXPECT_TRUE(descriptor.taken == head + "0123456");
+  output.Flush();
+  EXPECT_TRUE(descriptor.taken == head + "0123456wxyz");
 }
 
 TEST(FileOutput, ADescriptorThatTakesNothingIsAFailure) {

@@ -208,6 +208,9 @@ TEST(PrintedLines, NumbersTogetherAsOneByOne) {
   };
   const Case cases[] = {
       {"######.##      #######.###       #####.######    ######.######", {70.0f, 1234.5678f, 10.5f, -0.25f}, 0},
+      // the row written in place: too wide, an exponent form, zeros, a sign
+      {"######.##      #######.###       #####.######    ######.######", {-1234567.0f, 1e20f, -0.0f, -1e-9f}, 0},
+      {"[##.##]", {-0.004f}, 0},
       {"Pressure (psig)....... ######.#######", {1.0f, 2.0f, 3.0f}, 0},  // the template again, twice
       {wideTemplate.c_str(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 0},  // past the piece's room
       {"###.# \\  \\", {1.5f, 2.5f}, kErrorTypeMismatch},               // a text field second
@@ -246,6 +249,19 @@ TEST(PrintedLines, NumbersTogetherAsOneByOne) {
     EXPECT_EQ(togetherPage.page.cursorRow, singlePage.page.cursorRow) << label;
     EXPECT_EQ(togetherPage.page.cursorColumn, singlePage.page.cursorColumn) << label;
   }
+}
+
+TEST(PrintedLines, ARowWrittenInPlaceEndsItsLine) {
+  RedirectedConsole console;
+  const std::string before(70, 'x'), after(20, 'y');
+  console.printer.PrintString(before.c_str(), ItemEnd::Continue);
+  const PreparedTemplate row("[###.#|##.##]");
+  console.printer.BeginTemplateLine(row);
+  const Real values[] = {-12.25f, 99.999f};
+  console.printer.PrintNumbers(values, 2);
+  // At the start of a line again: 20 chars fit.
+  console.printer.PrintString(after.c_str(), ItemEnd::EndLine);
+  EXPECT_EQ(console.output.text, before + "[-12.3|%100.00]\r\n" + after + "\r\n");
 }
 
 TEST(PrintedLines, TemplateModeEndsWithTheLine) {

@@ -82,6 +82,19 @@ void ConsoleWriter::WriteText(const char* text, std::size_t length) {
 
 void ConsoleWriter::WriteText(const char* text) { WriteText(text, std::strlen(text)); }
 
+char* ConsoleWriter::LineRoom(std::size_t count) {
+  lineRoom_ = outputRedirected_ ? output_.Room(count + 2) : nullptr;
+  return lineRoom_;
+}
+
+void ConsoleWriter::FinishLineInPlace(std::size_t length) {
+  lineRoom_[length] = '\r';
+  lineRoom_[length + 1] = '\n';
+  output_.Commit(length + 2);
+  lineRoom_ = nullptr;
+  redirectedColumn_ = 1;
+}
+
 int ConsoleWriter::CurrentColumn() const {
   return outputRedirected_ ? redirectedColumn_ - 1 : page_.cursorColumn - 1;
 }

@@ -24,6 +24,13 @@ class ConsoleWriter {
   void WriteText(const char* text, std::size_t length);
   void WriteText(const char* text);
   void LineEnd() { WriteChar('\r'); }
+  // A line with no line end in it, then the line end, written in place in
+  // the redirected stream: where to write up to `count` chars of it, or
+  // nullptr when output goes to the page or the stream has no such room
+  // (then WriteText and LineEnd do it). FinishLineInPlace takes the
+  // `length` chars written there and ends the line.
+  char* LineRoom(std::size_t count);
+  void FinishLineInPlace(std::size_t length);
   // The cursor column counted from 0: W when the row is full.
   int CurrentColumn() const;
   // The line width W used by the fit check (80 when there is no screen).
@@ -46,6 +53,7 @@ class ConsoleWriter {
   OutputStream& output_;
   bool outputRedirected_;
   int redirectedColumn_ = 1;
+  char* lineRoom_ = nullptr;
   // The presenter, if any, is given the chance to show long output.
   Presenter* const& presenter_;
   unsigned sinceTick_ = 0;

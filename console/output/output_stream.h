@@ -10,6 +10,13 @@ class OutputStream {
   virtual void Write(const char* bytes, std::size_t count) = 0;
   virtual void Flush() = 0;
   virtual void Put(char byte) { Write(&byte, 1); }
+  // Room for `count` bytes to be written in place, where Write would put
+  // them, and then taken with Commit (of at most `count`); nullptr when a
+  // Write of that many bytes would not go straight into what is buffered
+  // (the caller then writes the usual way), so that the stream sends the
+  // same bytes at the same points either way.
+  virtual char* Room(std::size_t /*count*/) { return nullptr; }
+  virtual void Commit(std::size_t /*count*/) {}
 };
 
 // A file descriptor, buffered; writes retry on EINTR and short writes. A
@@ -30,6 +37,8 @@ class FileOutput final : public OutputStream {
     buffer_[used_++] = byte;
   }
   void Flush() override;
+  char* Room(std::size_t count) override { return used_ + count <= kBufferSize ? buffer_ + used_ : nullptr; }
+  void Commit(std::size_t count) override { used_ += count; }
   bool Failed() const { return failed_; }
 
  private:
@@ -50,7 +59,16 @@ class StringOutput final : public OutputStream {
  public:
   void Write(const char* bytes, std::size_t count) override { text.append(bytes, count); }
   void Flush() override {}
+  char* Room(std::size_t count) override {
+    roomAt_ = text.size();
+    text.resize(roomAt_ + count);
+    return text.data() + roomAt_;
+  }
+  void Commit(std::size_t count) override { text.resize(roomAt_ + count); }
   std::string text;
+
+ private:
+  std::size_t roomAt_ = 0;
 };
 
 // Writes all bytes to a descriptor, retrying on EINTR and short writes;

@@ -69,11 +69,20 @@ void PreparedTemplate::Prepare(const char* text) {
   length_ = std::min(std::strlen(text), kCapacity);
   std::memcpy(text_, text, length_);
   fieldCount_ = 0;
+  numbersInOnePiece_ = std::find_if(text_, text_ + length_, [](char c) { return c == '\r' || c == '\n'; }) ==
+                       text_ + length_;
   std::size_t at = 0;
   for (;;) {
     steps_[fieldCount_] = ScanTemplate(text_, length_, at);
-    if (!steps_[fieldCount_].hasField) return;
-    at = steps_[fieldCount_].fieldEnd;
+    const TemplateStep& step = steps_[fieldCount_];
+    if (!step.hasField) return;
+    // A numeric field prints its places, a "%", a sign and an exponent
+    // of up to five chars at most: 8 past its own width.
+    const NumericField& numeric = step.field.numeric;
+    if (step.field.kind != TemplateFieldKind::Numeric ||
+        static_cast<std::size_t>(numeric.intPlaces + numeric.fracPlaces) + 8 > kNumberRoom)
+      numbersInOnePiece_ = false;
+    at = step.fieldEnd;
     ++fieldCount_;
   }
 }

@@ -45,11 +45,18 @@ class PreparedTemplate {
   std::size_t FieldCount() const { return fieldCount_; }
   // 0 <= i <= FieldCount().
   const TemplateStep& Step(std::size_t i) const { return steps_[i]; }
+  // A row of numbers only, written in one piece: every field numeric and
+  // at most kNumberRoom chars when printed, no line end in the text.
+  static constexpr std::size_t kNumberRoom = 64;
+  bool NumbersInOnePiece() const { return numbersInOnePiece_; }
+  // The most a line of it can take: its text and each field's room.
+  std::size_t LineBound() const { return length_ + fieldCount_ * kNumberRoom; }
 
  private:
   char text_[kCapacity] = {};
   std::size_t length_ = 0;
   std::size_t fieldCount_ = 0;
+  bool numbersInOnePiece_ = false;
   // Every field takes at least one character, so kCapacity fields and the
   // closing step always fit.
   TemplateStep steps_[kCapacity + 1];

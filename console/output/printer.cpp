@@ -31,6 +31,7 @@ void Printer::PrintNumber(Real value, ItemEnd end) {
 }
 
 void Printer::PrintNumbers(const Real* values, std::size_t count) {
+  if (PrintNumbersInPlace(values, count)) return;
   // Together only in template mode, where no fit check looks at the column
   // between the items.
   batching_ = template_ != nullptr;
@@ -40,6 +41,31 @@ void Printer::PrintNumbers(const Real* values, std::size_t count) {
   }
   batching_ = false;
   FlushPiece();
+}
+
+bool Printer::PrintNumbersInPlace(const Real* values, std::size_t count) {
+  // A fresh line of the template, one number for each of its fields: the
+  // literal text and the fields in turn, and the line end, as the pieces
+  // would bring them.
+  if (template_ == nullptr || fieldPending_ || pieceUsed_ != 0 || !template_->NumbersInOnePiece() ||
+      count != template_->FieldCount() || count == 0)
+    return false;
+  char* const line = writer_.LineRoom(template_->LineBound());
+  if (line == nullptr) return false;
+  const char* const text = template_->Text();
+  std::size_t used = 0, literal = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TemplateStep& step = template_->Step(i);
+    std::memcpy(line + used, text + literal, step.fieldBegin - literal);
+    used += step.fieldBegin - literal;
+    used += FormatNumericField(values[i], step.field.numeric, line + used, PreparedTemplate::kNumberRoom);
+    literal = step.fieldEnd;
+  }
+  std::memcpy(line + used, text + literal, template_->Length() - literal);
+  used += template_->Length() - literal;
+  writer_.FinishLineInPlace(used);
+  template_ = nullptr;
+  return true;
 }
 
 void Printer::BeginTemplateLine(const char* templateText) {

@@ -43,6 +43,9 @@ class Printer {
   static constexpr std::size_t kPieceCapacity = PreparedTemplate::kCapacity + kItemCapacity + 1;
 
   void PrintPlain(const char* text, std::size_t length, ItemEnd end);
+  // A whole line of numbers written in place in the output; false when it
+  // must go the usual way.
+  bool PrintNumbersInPlace(const Real* values, std::size_t count);
   // Makes sure a field is pending, its leading literal text in the piece;
   // raises "Illegal function call" when the template has none, "Type
   // mismatch" (after writing that text) when the item is of the other kind.
