@@ -21,10 +21,6 @@ constexpr MessageRecord kErrorMessages[] = {
     {0x800B, "module "},
     {0x800C, " at address "},
     {0x800D, "*Break*"},
-    {0x9801, "Error during run-time initialization"},
-    {0x9802, "Out of memory"},
-    {0x9A02, "R6002\r\n- floating point not loaded\r\n"},
-    {0x9AFF, "\r\nrun-time error "},
 };
 
 }  // namespace

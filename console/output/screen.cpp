@@ -12,10 +12,8 @@ void Screen::SetScreenMode(int mode) {
 void Screen::SetColours(int foreground, int background, int border) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15 || border < 0 || border > 15)
     RaiseError(kErrorIllegalFunctionCall);
+  // The border is range-tested only: a terminal has none to show it on.
   Activate();
-  state_.foreground = foreground;
-  state_.background = background;
-  state_.border = border;  // a terminal has no border to show it on
   state_.textAttribute =
       static_cast<std::uint8_t>((foreground >= 16 ? 0x80 : 0) + (background % 8) * 16 + (foreground % 16));
 }

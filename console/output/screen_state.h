@@ -3,9 +3,8 @@
 #include <cstdint>
 
 struct ScreenState {
-  int foreground = 7;   // 0..31; 16 and above blink
-  int background = 0;   // 0..15; only mod 8 reaches the cells
-  int border = 0;       // 0..15; range-tested and kept, a terminal has none
+  // The colours as the cells take them: blink, background mod 8 and
+  // foreground, as the last SetColours made them.
   std::uint8_t textAttribute = 0x07;
   bool keyLineOn = false;
   bool activated = false;
