@@ -9,7 +9,9 @@
 # A library is its folder: console/<room>/ is console_<room>, console/ is
 # console, and session/, gasdata/, eos/, dialogue/ are themselves.
 # Every quoted include is a path from the top of the tree, so that the
-# folder it names is the library it belongs to.
+# folder it names is the library it belongs to. The terminal library's
+# headers (<term.h>, <curses.h> and their kin) may be included in
+# console/terminal/ alone, the one room that draws on the terminal.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(required ROOT README)
@@ -106,6 +108,15 @@ foreach(folder IN LISTS folders)
   file(GLOB sources RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
     library_of("${source}" own)
+    file(STRINGS "${ROOT}/${source}" terminal_includes
+         REGEX "^[ \t]*#[ \t]*include[ \t]*<(n?curses|term|termcap|unctrl|ncursesw?/[a-z_]+)\\.h>")
+    foreach(include IN LISTS terminal_includes)
+      math(EXPR checked "${checked} + 1")
+      if(NOT own STREQUAL "console_terminal")
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*(<[^>]*>).*$" "\\1" header "${include}")
+        report("${source}: #include ${header}: only console_terminal may use the terminal library")
+      endif()
+    endforeach()
     file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(include IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" target "${include}")

@@ -1,0 +1,3 @@
+#pragma once
+#include <term.h>
+#include "console/output/screen.h"
