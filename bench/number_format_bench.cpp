@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/number/decimal_digits.h"
 #include "console/number/number_format.h"
 
 namespace {

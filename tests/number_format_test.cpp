@@ -1,5 +1,7 @@
 #include "console/number/number_format.h"
 
+#include "console/number/decimal_digits.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/exhaustive/limb_digits.h"

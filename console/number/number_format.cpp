@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/number/decimal_digits.h"
+
 namespace {
 
 bool IsZero(const DecimalDigitsRecord& record) { return record.count == 1 && record.digits[0] == '0'; }

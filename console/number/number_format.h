@@ -4,7 +4,6 @@
 // Nothing here touches floating-point arithmetic, so no fault flag can rise.
 #include <cstddef>
 
-#include "console/number/decimal_digits.h"
 #include "console/number/real_arithmetic.h"
 
 // The text of a plain number item: blank or "-", the number in 7

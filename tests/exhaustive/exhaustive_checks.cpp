@@ -46,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/number/decimal_digits.h"
 #include "console/number/decimal_to_real.h"
 #include "console/number/errors.h"
 #include "console/input/item_scanner.h"

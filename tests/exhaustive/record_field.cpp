@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/number/decimal_digits.h"
+
 namespace {
 
 bool IsZero(const DecimalDigitsRecord& record) { return record.count == 1 && record.digits[0] == '0'; }
