@@ -19,6 +19,12 @@ TEST(AssertionsDeathTest, LibrariesKeepTheirAsserts) {
       "number >= 1 && number <= kRows");
   EXPECT_DEATH(
       {
+        const GasTable gases;
+        gases.Row(0);
+      },
+      "number >= 1 && number <= kRows");
+  EXPECT_DEATH(
+      {
         static TextPage page;
         page.ScrollUp(0, 2, 0x07);
       },

@@ -188,10 +188,14 @@ TEST(TerminalSession, StartUpScreenInItsColours) {
   EXPECT_EQ(rows[23], "Desired gas number?");
   EXPECT_EQ(rows[24], "");  // no function-key line
   EXPECT_EQ(pane.Cursor(), (std::pair<int, int>{24, 21}));
-  // Light red for the title, light cyan for the rest.
+  // Light red on black for the title and the credit line, light cyan for
+  // the rest; the cleared cells after a cyan text keep the red. No other
+  // attribute: each row as capture-pane shows its changes of attribute.
   const std::vector<std::string> coloured = pane.Rows(true);
-  EXPECT_NE(coloured[0].find("\x1b[91m"), std::string::npos) << coloured[0];
-  EXPECT_NE(coloured[3].find("\x1b[96m"), std::string::npos) << coloured[3];
+  EXPECT_EQ(coloured[0], "\x1b[91m\x1b[40m                    >>> TARVOLIN <<<");
+  EXPECT_EQ(coloured[1], "                               real gas state by Beattie-Bridgeman");
+  EXPECT_EQ(coloured[3], "\x1b[96m          This code uses the Beattie-Bridgeman equaiton of state\x1b[91m");
+  EXPECT_EQ(coloured[23], "\x1b[96mDesired gas number? \x1b[91m");
 }
 
 TEST(TerminalSession, FirstPassWithEditingKeysThenEnd) {
