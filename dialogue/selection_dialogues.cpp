@@ -8,7 +8,7 @@ void SelectGas(SessionState& s, Console& console) {
   for (s.LoopIndex = 1; s.LoopIndex <= 10; s.LoopIndex = StoreReal(Load(s.LoopIndex) + 1)) {
     printer.BeginTemplateLine(" ### ........ \\                  \\");
     printer.PrintNumber(s.LoopIndex, ItemEnd::Continue);
-    printer.PrintString(s.Gases.Row(RowNumber(s.LoopIndex)).Name, ItemEnd::EndLine);
+    printer.PrintString(s.Gases.Row(ChoiceNumber(s.LoopIndex)).Name, ItemEnd::EndLine);
   }
   printer.PrintString("", ItemEnd::EndLine);
   for (;;) {
@@ -38,7 +38,7 @@ void EnterTemperature(SessionState& s, Console& console) {
 }
 
 void EnterGivenValues(SessionState& s, Console& console) {
-  switch (RowNumber(s.CaseNumber)) {
+  switch (ChoiceNumber(s.CaseNumber)) {
     case 1: PromptedInput(console, "Volume (liters), Pressure (psig)", {s.Volume, s.PressureGauge}); break;
     case 2: PromptedInput(console, "Volume (liters), Mass (grams)", {s.Volume, s.Mass}); break;
     // The prompt says psi; the value is a gauge pressure as in case 1.

@@ -87,7 +87,7 @@ template void VolumeFromMolarVolume<CheckAfterRun>(SessionState&);
 
 template <class Check>
 bool ComputeSelectedCase(SessionState& s, SolverObserver& observer) {
-  switch (RowNumber(s.CaseNumber)) {
+  switch (ChoiceNumber(s.CaseNumber)) {
     case 1: return ComputeCase1<Check>(s, observer);
     case 2: ComputeCase2<Check>(s); return true;
     default: return ComputeCase3<Check>(s, observer);

@@ -92,7 +92,7 @@ int ComputeSideBySide(const SessionState& s, SolverObserver& observer, SideBySid
   }
   if (converged) {
     for (int k = 0; k < rows; ++k) {
-      if (RowNumber(s.CaseNumber) == 1)
+      if (ChoiceNumber(s.CaseNumber) == 1)
         MassFromMolarVolume<CheckAfterRun>(side.lanes[k]);
       else
         VolumeFromMolarVolume<CheckAfterRun>(side.lanes[k]);
@@ -119,7 +119,7 @@ TableEnd RangeTableRows(SessionState& s, TableRowSink& sink, SolverObserver& obs
   // iteration: then every row takes the checked path.
   const bool trial = checks == RowChecks::AfterEachRow && s.Increment > 0;
   // Cases 1 and 3 solve: their rows go side by side, case 2's one by one.
-  const bool sideBySide = trial && RowNumber(s.CaseNumber) != 2;
+  const bool sideBySide = trial && ChoiceNumber(s.CaseNumber) != 2;
   SideBySide side(s);
   for (;;) {
     if (!Due(s, s.Temperature)) return TableEnd::Finished;

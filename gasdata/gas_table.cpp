@@ -25,7 +25,7 @@ void LoadGasTable(SessionState& state) {
   DataRecords records(kGasRecords, GasTable::kRows);
   const Real bound = state.GasNumber;  // taken once, now
   for (state.LoopIndex = 1; state.LoopIndex <= bound; state.LoopIndex = StoreReal(Load(state.LoopIndex) + 1)) {
-    GasRecord& row = state.Gases.Row(RowNumber(state.LoopIndex));
+    GasRecord& row = state.Gases.Row(ChoiceNumber(state.LoopIndex));
     records.ReadDataText(row.Name);
     records.ReadDataReal(row.A0);
     records.ReadDataReal(row.a);

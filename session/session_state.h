@@ -69,5 +69,5 @@ struct SessionState : SessionReals {
   SessionReals& Reals() { return *this; }
   const SessionReals& Reals() const { return *this; }
   // The row of the selected gas.
-  const GasRecord& Gas() const { return Gases.Row(RowNumber(GasNumber)); }
+  const GasRecord& Gas() const { return Gases.Row(ChoiceNumber(GasNumber)); }
 };

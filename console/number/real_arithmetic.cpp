@@ -140,7 +140,7 @@ Real IntegerPart(Extended value, CodeLocation where) {
   return StoreReal(std::floor(value), where);
 }
 
-int RowNumber(Real value) { return static_cast<int>(std::nearbyint(value)); }
+int ChoiceNumber(Real value) { return static_cast<int>(std::nearbyint(value)); }
 
 namespace {
 

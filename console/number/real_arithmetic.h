@@ -1,6 +1,7 @@
 #pragma once
-// The numeric unit of the program: every variable is a single-precision
-// Real, every formula runs in the 64-bit-significand extended format and is
+// The program's numbers, as the x87 floating-point unit ("the unit" from
+// here on) forms them: every variable is a single-precision Real, every
+// formula runs in the unit's 64-bit-significand extended format and is
 // rounded to a Real only when its result is stored.
 //
 // Faults stay masked in the hardware. Instead every store (and every
@@ -47,9 +48,10 @@ Extended Power(Extended base, int exponent);
 // Integer part, the largest whole number not above the value, as a Real.
 Real IntegerPart(Extended value, CodeLocation where = CallerLocation(__builtin_FILE(), __builtin_LINE()));
 
-// A Real holding a whole number as a table row or selector (round to
-// nearest even, which never changes a whole number).
-int RowNumber(Real value);
+// The 1-based choice a Real holding a whole number makes: a gas's row of
+// the table, the case, a line of a menu (round to nearest even, which
+// never changes a whole number).
+int ChoiceNumber(Real value);
 
 // How a run of formulas meets the fault flags, for code written once over
 // both. CheckEachStore is StoreReal: the error at the store that saw the
