@@ -216,6 +216,47 @@ bool RoundedPlaces(std::uint32_t bits, int places, std::uint64_t& rounded) {
   return rounded < kTenToThe15;
 }
 
+// The chars at indexes below `count` (0 to 16).
+constexpr Chars16 CharsBelow(int count) {
+  return count >= 16 ? ~static_cast<Chars16>(0) : (static_cast<Chars16>(1) << (8 * count)) - 1;
+}
+
+// A field that Q fits, laid out in one 16-char word and stored at once:
+// `all` holds Q's `count` digits right-aligned in 16 chars, so its first
+// 16 - P chars are the integer part and the last P the places. Before the
+// first digit shown, blanks, and the sign just before it. False, with
+// nothing written, when Q does not fit, or when the field and its point
+// take more than 16 chars or the text has no room for a 16-char store.
+bool PutFittingField(FieldText& text, bool negative, int count, Chars16 all, const NumericField& field) {
+  const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
+  const int integerDigits = count - places;
+  const int sign = negative ? 1 : 0;
+  if (field.intPlaces + places > 15 || text.length + 16 > text.capacity ||
+      sign + std::max(integerDigits, 0) > field.intPlaces)
+    return false;
+  // The first char shown: the first digit, else the units' '0' where a
+  // place is left for it beside the sign, else the point.
+  int first = 16 - places - integerDigits;
+  if (integerDigits <= 0) first = field.intPlaces - sign >= 1 ? 15 - places : 16 - places;
+  Chars16 chars = (all & ~CharsBelow(first)) | (kBlanks & CharsBelow(first));
+  if (negative) {
+    const Chars16 at = static_cast<Chars16>(0xFF) << (8 * (first - 1));
+    chars = (chars & ~at) | (static_cast<Chars16>('-') << (8 * (first - 1)));
+  }
+  // The field's integer places, then its places after a point.
+  const Chars16 window = chars >> (8 * (16 - places - field.intPlaces));
+  int length = field.intPlaces;
+  Chars16 shown = window;
+  if (field.fracPlaces >= 1) {
+    const Chars16 integers = CharsBelow(field.intPlaces);
+    shown = (window & integers) | (static_cast<Chars16>('.') << (8 * field.intPlaces)) | ((window & ~integers) << 8);
+    length += 1 + places;
+  }
+  std::memcpy(text.out + text.length, &shown, 16);
+  text.length += static_cast<std::size_t>(length);
+  return true;
+}
+
 // The fixed form from the value rounded in one step; false when the record
 // path is to form it.
 bool PutDirectFixedForm(FieldText& text, Real value, const NumericField& field) {
@@ -228,7 +269,9 @@ bool PutDirectFixedForm(FieldText& text, Real value, const NumericField& field) 
                       (static_cast<Chars16>(EightDigits(static_cast<std::uint32_t>(rounded % 100000000u))) << 64);
   // For Q = 0 no digit stands before the point and every place is a '0'.
   const int count = DigitCount(rounded);
-  return PutFixedDigits(text, (bits >> 31) != 0, count - places, DigitWindow(all, 16 - count), field);
+  const bool negative = (bits >> 31) != 0;
+  if (PutFittingField(text, negative, count, all, field)) return true;
+  return PutFixedDigits(text, negative, count - places, DigitWindow(all, 16 - count), field);
 }
 
 }  // namespace
