@@ -318,15 +318,17 @@ bool TakeTerminalResized() {
 
 bool TakeTerminalContinued() {
   if (!g_continued) return false;
-  g_continued = 0;
-  if (g_rawActive && !g_restored) {
-    // From here an ending puts the terminal back again. Continued in the
-    // background, the program is stopped by this tcsetattr until it is
-    // brought to the foreground; the signals that end it stay open.
-    g_givenBack = 0;
-    SetMode(g_rawMode);
-    // A stop in between was continued too: the page is drawn once.
+  // A stop that comes while raw mode is set again continues once more, and
+  // raw mode is set again after it; the page is drawn once for all.
+  while (g_continued) {
     g_continued = 0;
+    if (g_rawActive && !g_restored) {
+      // From here an ending puts the terminal back again. Continued in the
+      // background, the program is stopped by this tcsetattr until it is
+      // brought to the foreground; the signals that end it stay open.
+      g_givenBack = 0;
+      SetMode(g_rawMode);
+    }
   }
   return true;
 }
