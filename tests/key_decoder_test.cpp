@@ -387,6 +387,7 @@ TEST_F(TerminalKeysOverAPipe, ALoneEscIsTheEscKeyWithTheInputStillOpen) {
   TerminalKeys keys(ReadEnd(), KeyDecoder());
   Type("\033");
   EXPECT_FALSE(keys.KeyWaiting()) << "an ESC alone is not a key before its time is up";
+  EXPECT_FALSE(keys.KeyWaiting()) << "nor does a second look settle it";
   // The key comes when the lone-Esc time is up, not before: long enough
   // for the rest of a sequence split on its way (at least 20 ms), short
   // enough that Esc still feels like a key (under curses' default second).

@@ -115,19 +115,17 @@ extern "C" void RestoreAndStop(int signalNumber) {
   sigemptyset(&stop.sa_mask);
   struct sigaction mine{};
   sigaction(signalNumber, &stop, &mine);
-  // While stopped, the signals that end a running program end this one
-  // too: the terminal is already put back, so their handler runs as soon
-  // as the job is continued (kill %1 sends SIGCONT after the signal).
-  sigset_t during;
-  sigemptyset(&during);
-  sigaddset(&during, signalNumber);
-  for (int ending : kRestoredSignals) sigaddset(&during, ending);
-  sigset_t previous;
-  sigprocmask(SIG_UNBLOCK, &during, &previous);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signalNumber);
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  sigprocmask(SIG_BLOCK, &only, nullptr);
   sigaction(signalNumber, &mine, nullptr);
-  // Also when no stop came (an orphaned process group is not stopped).
+  // Continued (also when no stop came: an orphaned process group is not
+  // stopped), the handler returns at once: a signal that came meanwhile to
+  // end the program (kill %1 sends SIGCONT after it) then finds the
+  // terminal already put back.
   g_continued = 1;
   errno = savedErrno;
 }

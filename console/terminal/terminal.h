@@ -42,10 +42,10 @@ bool PageGeometry(int terminalRows, int terminalColumns, int& rows, int& columns
 // Finds the screen and the page geometry. When Started: installs the
 // handlers for SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE and SIGABRT (left alone
 // when they were ignored), for SIGTSTP (restores, then stops; likewise
-// left alone when ignored; while stopped the ending signals stay open),
-// SIGCONT (noted for TakeTerminalContinued) and SIGWINCH, and puts
-// standard input into raw mode if it is a terminal. Writes nothing. In
-// the background a handler leaves the terminal's modes alone.
+// left alone when ignored), SIGCONT (noted for TakeTerminalContinued) and
+// SIGWINCH, and puts standard input into raw mode if it is a terminal.
+// Writes nothing. In the background a handler leaves the terminal's modes
+// alone.
 TerminalStatus StartTerminal(TerminalSetup& setup);
 
 // The bytes written to the screen on every ending, by RestoreTerminal and
