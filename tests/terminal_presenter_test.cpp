@@ -982,4 +982,63 @@ TEST(TerminalSignalRestore, ASignalIgnoredAtTheStartStaysIgnored) {
   EXPECT_EQ(terminal.Output(), "<reset>");
 }
 
+// Continued after a stop (SIGCONT), the presenter takes nothing it sent
+// before as still shown: the page, the attributes and the cursor's shape
+// go out again, since the reset at the stop put the terminal's own back.
+TEST(PresenterContinued, TheCursorShapeIsSentAgain) {
+  PseudoTerminal terminal(25, 80);
+  ASSERT_TRUE(terminal.Ok());
+  int done[2], go[2];
+  ASSERT_EQ(pipe(done), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(done[0]);
+    close(go[1]);
+    dup2(terminal.slave, STDIN_FILENO);
+    dup2(terminal.slave, STDOUT_FILENO);
+    TerminalSetup setup;
+    if (StartTerminal(setup) != TerminalStatus::Started) _exit(3);
+    TextPage page;
+    page.At(1, 1) = Cell{'x', 0x0B};
+    page.cursorShape = CursorShape::Block;
+    TerminalTarget target;
+    target.fd = STDOUT_FILENO;
+    target.name = "xterm-256color";
+    TerminalPresenter presenter(page, target);
+    for (int round = 0; round < 2; ++round) {
+      presenter.Present();
+      const char mark = static_cast<char>('0' + round);
+      if (write(done[1], &mark, 1) != 1) _exit(2);
+      char next = 0;
+      ssize_t got;
+      while ((got = read(go[0], &next, 1)) < 0 && errno == EINTR) {
+      }
+      if (got != 1) _exit(2);
+    }
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  close(done[1]);
+  close(go[0]);
+  std::string shown[2];
+  for (int round = 0; round < 2; ++round) {
+    char mark = 0;
+    ASSERT_EQ(read(done[0], &mark, 1), 1);
+    usleep(50'000);  // what the child wrote reaches the master side
+    shown[round] = terminal.Output();
+    if (round == 0) kill(child, SIGCONT);
+    usleep(50'000);  // the handler has run before the next present
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(done[0]);
+  close(go[1]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_NE(Visible(shown[0]).find("\\E[2 q"), std::string::npos) << Visible(shown[0]);
+  EXPECT_NE(Visible(shown[1]).find("\\E[2 q"), std::string::npos) << "not sent again: " << Visible(shown[1]);
+  EXPECT_NE(Visible(shown[1]).find("x"), std::string::npos) << "the page not drawn again: " << Visible(shown[1]);
+}
+
 }  // namespace
