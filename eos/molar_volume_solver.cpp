@@ -19,7 +19,10 @@ void StartMolarVolume(SessionState& s, Extended T2) {
   //   f(v) = -P v^4 + R T v^3 + (B0 R T - R c/T^2 - A0) v^2
   //          + (-R T B0 b - R c B0/T^2 + A0 a) v + R c B0 b/T^2,
   // each one formula evaluated in the order written and rounded once when
-  // stored: another order of the same terms can change the last bit.
+  // stored. For these four no other order tried changes a bit: every Real
+  // temperature from 1 K to 2^20 K of every gas gives the same Reals
+  // (tests/order_search.cpp); the first guess, the residual and the slope
+  // below do have inputs where their order shows.
   // T2 is Power(T, 2): a power depends on nothing but its base and
   // exponent, so each is formed once and used in every term that names it.
   s.Coef0 = Check::Store((((c * b) * B0) / T2) * R);

@@ -8,8 +8,9 @@
 //   tarvolin_order_search [--trials=N] [--seed=S] [--only=FORMULA] [--exhaustive]
 //
 // --exhaustive sweeps every finite Real through the formulas of one
-// typed value (the conversions) instead of drawing them, on half the
-// cores: a minute or two.
+// typed value (the conversions), and every Real temperature from 1 K to
+// 2^20 K of every gas through the solver's coefficients, instead of
+// drawing them, on half the cores: some minutes.
 #include <bit>
 #include <cinttypes>
 #include <cmath>
@@ -49,6 +50,7 @@ struct Formula {
   Order prescribed;
   std::vector<Neighbour> neighbours;
   bool oneTypedValue = false;  // value[0] alone varies: --exhaustive sweeps it
+  bool temperatureAlone = false;  // value[0] (TemperatureK) and the gas decide it
 };
 
 std::uint64_t Next(std::uint64_t& state) {  // splitmix64
@@ -322,6 +324,9 @@ std::vector<Formula> Formulas() {
                           return L(in.value[2]) + ((L(in.value[3]) * G) * 2) + ((Power(G, 2) * L(in.value[4])) * 3) +
                                  ((Power(G, 3) * L(in.value[5])) * 4);
                         }}}});
+  // The coefficients depend on the temperature and the gas alone.
+  for (Formula& formula : formulas)
+    if (std::strncmp(formula.name, "Coef", 4) == 0) formula.temperatureAlone = true;
   return formulas;
 }
 
@@ -355,6 +360,40 @@ bool Differ(const Formula& formula, const Neighbour& neighbour, const Inputs& in
   const Real a = Stored(formula.prescribed(in, gas));
   const Real b = Stored(neighbour.order(in, gas));
   return std::isfinite(a) && std::isfinite(b) && std::bit_cast<std::uint32_t>(a) != std::bit_cast<std::uint32_t>(b);
+}
+
+// Every Real temperature from 1 K to 2^20 K, for every gas.
+void SweepTemperatures(const Formula& formula, const Neighbour& neighbour) {
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency() / 2);
+  const std::uint32_t low = std::bit_cast<std::uint32_t>(1.0f), high = std::bit_cast<std::uint32_t>(0x1p20f);
+  std::vector<Inputs> first(threads);
+  std::vector<bool> found(threads, false);
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) {
+    pool.emplace_back([&, t] {
+      for (int gas = 1; gas <= 10 && !found[t]; ++gas) {
+        for (std::uint32_t pattern = low + t; pattern <= high; pattern += threads) {
+          Inputs in{};
+          in.gas = gas;
+          in.value[0] = std::bit_cast<Real>(pattern);
+          in.value[1] = 1;
+          if (Differ(formula, neighbour, in)) {
+            first[t] = in;
+            found[t] = true;
+            break;
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& thread : pool) thread.join();
+  for (unsigned t = 0; t < threads; ++t) {
+    if (found[t]) {
+      Report(formula, neighbour, &first[t], 0);
+      return;
+    }
+  }
+  Report(formula, neighbour, nullptr, 10ull * (high - low + 1));
 }
 
 void Sweep(const Formula& formula, const Neighbour& neighbour) {
@@ -414,6 +453,10 @@ int main(int argc, char** argv) {
     for (const Neighbour& neighbour : formula.neighbours) {
       if (exhaustive && formula.oneTypedValue) {
         Sweep(formula, neighbour);
+        continue;
+      }
+      if (exhaustive && formula.temperatureAlone) {
+        SweepTemperatures(formula, neighbour);
         continue;
       }
       std::uint64_t state = seed;
