@@ -58,7 +58,9 @@ void ComputeCase2(SessionState& s) {
   s.TermB = Check::Store(Load(gas.B0) * (1 - Load(gas.b) / v));
   s.Epsilon = Check::Store(Load(gas.c) / (Power(T, 3) * v));
   // P = (R T (1 - eps)(v + B) - A) / v^2, the numerator in this order and
-  // v^2 formed last.
+  // v^2 formed last, as the unit's power. Neither here nor in Epsilon did
+  // tests/order_search.cpp find an input (4e8 drawn near ties) where a
+  // neighbouring order gives another Real; the order is kept as written.
   const Extended numerator = (((1 - Load(s.Epsilon)) * (v + Load(s.TermB))) * Load(s.GasConstant)) * T - Load(s.TermA);
   s.PressureAtm = Check::Store(numerator / Power(v, 2));
   AbsoluteToGauge<Check>(s);

@@ -19,7 +19,7 @@ void StartMolarVolume(SessionState& s, Extended T2) {
   //   f(v) = -P v^4 + R T v^3 + (B0 R T - R c/T^2 - A0) v^2
   //          + (-R T B0 b - R c B0/T^2 + A0 a) v + R c B0 b/T^2,
   // each one formula evaluated in the order written and rounded once when
-  // stored. For these four no other order tried changes a bit: every Real
+  // stored. For Coef0 to Coef2 no other order tried changes a bit: every Real
   // temperature from 1 K to 2^20 K of every gas gives the same Reals
   // (tests/order_search.cpp); the first guess, the residual and the slope
   // below do have inputs where their order shows.
