@@ -29,8 +29,8 @@
 # (every test passed), not applicable, or does not build (a slip the
 # compiler catches is no test's merit: it counts neither way). The score is
 # killed / (killed + survived) over the mutants not marked equivalent.
-# Exit status: 0 when every such mutant was killed, 1 otherwise, 2 on a
-# table or usage error.
+# Exit status: 0 when every such mutant was killed and no equivalent one
+# was, 1 otherwise, 2 on a table or usage error.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -216,12 +216,14 @@ echo >&2
 declare -A outcome
 while IFS=$'\t' read -r i result; do outcome[$i]=$result; done <"$scratch/results"
 
-killed=0 survived=0 inapplicable=0 unbuilt=0 equivalent_count=0
+killed=0 survived=0 inapplicable=0 unbuilt=0 equivalent_count=0 wrong_equivalents=0
 for i in "${selected[@]}"; do
   result=${outcome[$i]:-missing}
   verdict=${result%% *}
   if [ -n "${equivalents[$i]}" ]; then
     equivalent_count=$((equivalent_count + 1))
+    # A test that kills an "equivalent" mutant shows that its reason is wrong.
+    [ "$verdict" = killed ] && { verdict="killed-equivalent"; wrong_equivalents=$((wrong_equivalents + 1)); }
     printf '%-16s %-28s %s (equivalent: %s)\n' "$verdict" "${ids[$i]}" "${files[$i]}" "${equivalents[$i]}"
     continue
   fi
@@ -243,4 +245,7 @@ if [ "$total" -gt 0 ]; then
   printf '; score %d/%d = %d %%' "$killed" "$total" $((100 * killed / total))
 fi
 printf '; %d s\n' $((SECONDS - started))
-[ "$survived" = 0 ]
+if [ "$wrong_equivalents" -gt 0 ]; then
+  echo "$wrong_equivalents mutants marked equivalent were killed: their reasons are wrong" >&2
+fi
+[ "$survived" = 0 ] && [ "$wrong_equivalents" = 0 ]
