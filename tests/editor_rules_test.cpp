@@ -144,4 +144,47 @@ TEST(LineEditorScreen, PastALineThatFillsTheLastWindowRow) {
   EXPECT_EQ(pc.Row(1), "top");
 }
 
+// Typed ahead, the characters go in as one batch up to the first key that
+// is not yet waiting; a batch that would take the line past 255 is refused
+// whole, with one beep, and what was there stays.
+TEST(LineEditorTypeAhead, ABatchPastTheLimitIsRefusedWhole) {
+  struct Burst final : KeySource {
+    std::vector<Key> keys;
+    std::size_t next = 0;
+    std::size_t waitingFrom = 0;  // the keys from here on arrive together
+    bool ReadKey(Key& key) override {
+      if (next >= keys.size()) return false;
+      key = keys[next++];
+      return true;
+    }
+    bool KeyWaiting() override { return next > waitingFrom && next < keys.size(); }
+    void DiscardTypeAhead() override {}
+  };
+  const struct {
+    int typedOneByOne;
+    int burst;
+    std::size_t length;
+  } cases[] = {
+      {250, 5, 255},   // fits exactly
+      {250, 6, 250},   // one too many: the whole burst goes
+      {245, 10, 255},
+      {200, 12, 212},
+  };
+  for (const auto& c : cases) {
+    Burst source;
+    for (int i = 0; i < c.typedOneByOne; ++i) source.keys.push_back(Char('a'));
+    source.waitingFrom = source.keys.size();
+    for (int i = 0; i < c.burst; ++i) source.keys.push_back(Char('b'));
+    source.keys.push_back(Char(13));
+    StringOutput output;
+    Console console(ConsoleDevices{source, output, false, false, nullptr, 25, 80});
+    std::size_t length = 0;
+    const char* line = console.editor.ReadInputLine(length);
+    EXPECT_EQ(length, c.length) << c.typedOneByOne << " then " << c.burst;
+    EXPECT_EQ(std::string(line, length).find('b') == std::string::npos, c.length == 250u) << c.typedOneByOne;
+    EXPECT_EQ(console.page.bellCount, c.length == static_cast<std::size_t>(c.typedOneByOne) + c.burst ? 0u : 1u)
+        << c.typedOneByOne << " then " << c.burst;
+  }
+}
+
 }  // namespace

@@ -84,6 +84,8 @@ TEST(LineEditorKeys, TableOfEdits) {
       {"characters 127 and 255 entered", Keys().C(127).C(255), "\x7F\xFF", 0, false},
       {"the 256th character beeps", Keys().T(x255).T("y"), x255, 1, false},
       {"Right at 255 beeps", Keys().T(x255).X(scan::kRight), x255, 1, false},
+      // Batches of 16: fifteen make 240, the sixteenth would reach 256 and
+      // goes whole, the last 4 follow.
       {"a typed-ahead batch past 255 is dropped whole", Keys().T(std::string(260, 'x')), std::string(244, 'x'), 1, true},
       {"typed-ahead batch goes in before the mode changes",
        Keys().T("abc").C(11).C(18).T("12").X(scan::kLeft).T("9"), "19abc", 0, true},
