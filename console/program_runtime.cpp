@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/messages.h"
 #include "console/number/real_arithmetic.h"
 
 namespace {

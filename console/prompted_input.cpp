@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "console/messages.h"
 #include "console/number/errors.h"
 
 void PromptedInput(Console& console, const char* prompt, std::initializer_list<InputTarget> targets) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "console/messages.h"
 #include "console/number/errors.h"
 #include "console/number/number_format.h"
 #include "eos/calculation_cases.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/messages.h"
 #include "console/number/errors.h"
 #include "tests/console_fixture.h"
 

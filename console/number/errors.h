@@ -13,23 +13,9 @@ inline constexpr int kErrorDivisionByZero = 11;
 inline constexpr int kErrorTypeMismatch = 13;
 inline constexpr int kErrorInputPastEnd = 62;
 
-// Message numbers of the ErrorMessages table.
-inline constexpr std::uint16_t kMessageErrorBase = 0x1000;
-inline constexpr std::uint16_t kMessageUnprintable = 0x10FF;
-inline constexpr std::uint16_t kMessageRedoFromStart = 0x8000;
-inline constexpr std::uint16_t kMessageHitAnyKey = 0x8007;
-inline constexpr std::uint16_t kMessageIn = 0x8008;
-inline constexpr std::uint16_t kMessageModule = 0x800B;
-inline constexpr std::uint16_t kMessageAtAddress = 0x800C;
-inline constexpr std::uint16_t kMessageBreak = 0x800D;
-
-// The text stored under a message number, or nullptr when none is.
-const char* MessageText(std::uint16_t number);
-
-// The text an error report shows for error n: its own, or "Unprintable error".
-const char* ErrorText(int errorNumber);
-
-inline constexpr char kModuleName[] = "MERU    ";
+// The ending of the break key, which shows the message of the same number
+// ("*Break*", in the console's message table).
+inline constexpr std::uint16_t kBreakEnding = 0x800D;
 
 // A standard stream whose read or write failed: the program ends at once,
 // writes nothing more to that stream, and says why on standard error.
@@ -37,7 +23,7 @@ enum class StreamFailure : std::uint8_t { None, Output, Screen, Input };
 
 // How the program is ending; carried from the raising place to the entry.
 struct ProgramEnding {
-  std::uint16_t errorNumber = 0;  // 0 normal end, 1..255 an error, 0x800D break
+  std::uint16_t errorNumber = 0;  // 0 normal end, 1..255 an error, kBreakEnding
   std::uint8_t exitStatus = 0;
   CodeLocation where{};
   StreamFailure failure = StreamFailure::None;

@@ -32,6 +32,7 @@
 
 #include "console/console.h"
 #include "console/input/key_source.h"
+#include "console/messages.h"
 #include "console/output/output_stream.h"
 #include "console/output/presenter.h"
 #include "console/program_runtime.h"
