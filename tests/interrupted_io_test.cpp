@@ -62,6 +62,18 @@ class Interrupted : public ::testing::Test {
     });
   }
 
+  // Writes into the pipe until it takes no more; what it took.
+  std::size_t FillThePipe() {
+    const int flags = fcntl(pipe_[1], F_GETFL);
+    fcntl(pipe_[1], F_SETFL, flags | O_NONBLOCK);
+    std::size_t filled = 0;
+    const char fill[4096] = {};
+    for (ssize_t put; (put = write(pipe_[1], fill, sizeof fill)) > 0;) filled += static_cast<std::size_t>(put);
+    const bool full = errno == EAGAIN;
+    fcntl(pipe_[1], F_SETFL, flags);
+    return full ? filled : 0;
+  }
+
   void Join() {
     if (helper_.joinable()) helper_.join();
   }
@@ -107,13 +119,8 @@ TEST_F(Interrupted, TheKeyboardWaitsOnForAKey) {
 // The pipe is full when the write starts; the bytes written and the bytes
 // read out make up what was given, each once.
 TEST_F(Interrupted, WriteAllWaitsOnForRoom) {
-  const int flags = fcntl(pipe_[1], F_GETFL);
-  ASSERT_EQ(fcntl(pipe_[1], F_SETFL, flags | O_NONBLOCK), 0);
-  std::size_t filled = 0;
-  const char fill[4096] = {};
-  for (ssize_t put; (put = write(pipe_[1], fill, sizeof fill)) > 0;) filled += static_cast<std::size_t>(put);
-  ASSERT_EQ(errno, EAGAIN);
-  ASSERT_EQ(fcntl(pipe_[1], F_SETFL, flags), 0);
+  const std::size_t filled = FillThePipe();
+  ASSERT_GT(filled, 0u);
 
   const std::string text(10000, 'z');
   std::string received;
@@ -135,12 +142,8 @@ TEST_F(Interrupted, WriteAllWaitsOnForRoom) {
 }
 
 TEST_F(Interrupted, StandardOutputWaitsOnForRoom) {
-  const int flags = fcntl(pipe_[1], F_GETFL);
-  ASSERT_EQ(fcntl(pipe_[1], F_SETFL, flags | O_NONBLOCK), 0);
-  std::size_t filled = 0;
-  const char fill[4096] = {};
-  for (ssize_t put; (put = write(pipe_[1], fill, sizeof fill)) > 0;) filled += static_cast<std::size_t>(put);
-  ASSERT_EQ(fcntl(pipe_[1], F_SETFL, flags), 0);
+  const std::size_t filled = FillThePipe();
+  ASSERT_GT(filled, 0u);
 
   std::size_t drained = 0;
   const int readEnd = pipe_[0];
