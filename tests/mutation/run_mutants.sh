@@ -101,6 +101,13 @@ occurrences() {
   echo "$count"
 }
 
+if [ -n "$only" ]; then
+  IFS=, read -r -a wanted <<<"${only:1:-1}"
+  for id in "${wanted[@]}"; do
+    [[ " ${ids[*]} " == *" $id "* ]] || { echo "$table: no mutant $id" >&2; exit 2; }
+  done
+fi
+
 selected=()
 for i in "${!ids[@]}"; do
   [ -n "$only" ] && [[ $only != *",${ids[$i]},"* ]] && continue
