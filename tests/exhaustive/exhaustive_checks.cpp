@@ -441,18 +441,20 @@ void CheckPowers(std::uint32_t bits, Counts& counts, Shared& shared) {
 
 void CheckFields(std::uint32_t bits, Counts& counts, Shared& shared) {
   const Real value = std::bit_cast<Real>(bits);
+  const DecimalDigitsRecord record = DecimalDigits(value);
   for (const NumericField& field : kFieldShapes) {
     char out[64];
     ClearFlags();
     const std::size_t length = FormatNumericField(value, field, out, sizeof out);
     const unsigned flags = RaisedFlags();
-    const std::string expected = RecordFieldText(value, field);
+    char expected[128];
+    const std::size_t expectedLength = RecordFieldText(record, field, expected);
     ++counts.fieldsChecked;
-    if (flags == 0 && expected.compare(0, std::string::npos, out, length) == 0) continue;
+    if (flags == 0 && expectedLength == length && std::memcmp(expected, out, length) == 0) continue;
     ++counts.fieldMismatches;
-    shared.fields.Add(bits, Printf("0x%08" PRIX32 " %s: expected \"%s\", got \"%.*s\" flags %04X", bits,
-                                   FieldShapeText(field).c_str(), expected.c_str(), static_cast<int>(length), out,
-                                   flags));
+    shared.fields.Add(bits, Printf("0x%08" PRIX32 " %s: expected \"%.*s\", got \"%.*s\" flags %04X", bits,
+                                   FieldShapeText(field).c_str(), static_cast<int>(expectedLength), expected,
+                                   static_cast<int>(length), out, flags));
   }
 }
 

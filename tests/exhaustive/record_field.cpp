@@ -6,10 +6,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "console/number/decimal_digits.h"
 
 namespace {
+
+// The text as it grows, in place: no field of the program comes near 80.
+struct Text {
+  char chars[128];
+  std::size_t length = 0;
+  Text& operator+=(char c) {
+    chars[length++] = c;
+    return *this;
+  }
+  void Append(std::size_t count, char c) {
+    std::memset(chars + length, c, count);
+    length += count;
+  }
+};
 
 bool IsZero(const DecimalDigitsRecord& record) { return record.count == 1 && record.digits[0] == '0'; }
 
@@ -18,13 +33,13 @@ char DigitAt(const DecimalDigitsRecord& record, int index) {
   return record.digits[index];
 }
 
-void PutDigits(std::string& out, const DecimalDigitsRecord& record, int first, int count) {
+void PutDigits(Text& out, const DecimalDigitsRecord& record, int first, int count) {
   for (int i = 0; i < count; ++i) out += DigitAt(record, first + i);
 }
 
 int Places(const NumericField& field) { return field.fracPlaces > 0 ? field.fracPlaces - 1 : 0; }
 
-void PutExponentForm(std::string& out, DecimalDigitsRecord record, const NumericField& field, bool overflow) {
+void PutExponentForm(Text& out, DecimalDigitsRecord record, const NumericField& field, bool overflow) {
   const int places = Places(field);
   int before = std::max(field.intPlaces - 1, 0);
   RoundDigits(record, before + places);
@@ -34,7 +49,7 @@ void PutExponentForm(std::string& out, DecimalDigitsRecord record, const Numeric
   else
     exponent = record.exponent - before;
   if (overflow) out += '%';
-  out.append(static_cast<std::size_t>(std::max(field.intPlaces - before - (record.negative ? 1 : 0), 0)), ' ');
+  out.Append(static_cast<std::size_t>(std::max(field.intPlaces - before - (record.negative ? 1 : 0), 0)), ' ');
   if (record.negative) out += '-';
   PutDigits(out, record, 0, before);
   if (field.fracPlaces >= 1) {
@@ -42,18 +57,19 @@ void PutExponentForm(std::string& out, DecimalDigitsRecord record, const Numeric
     PutDigits(out, record, before, places);
   }
   char text[16];
-  std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
-  out += text;
+  const int length =
+      std::snprintf(text, sizeof text, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  for (int i = 0; i < length; ++i) out += text[i];
 }
 
 }  // namespace
 
-std::string RecordFieldText(Real value, const NumericField& field) {
-  std::string out;
-  const DecimalDigitsRecord unrounded = DecimalDigits(value);
+std::size_t RecordFieldText(const DecimalDigitsRecord& unrounded, const NumericField& field, char* text) {
+  Text out;
   if (field.exponentForm) {
     PutExponentForm(out, unrounded, field, false);
-    return out;
+    std::memcpy(text, out.chars, out.length);
+    return out.length;
   }
   DecimalDigitsRecord record = unrounded;
   const int places = Places(field);
@@ -62,13 +78,14 @@ std::string RecordFieldText(Real value, const NumericField& field) {
   const int excess = (record.negative ? 1 : 0) + std::max(integerDigits, 0) - field.intPlaces;
   if (excess > 4) {
     PutExponentForm(out, unrounded, field, true);
-    return out;
+    std::memcpy(text, out.chars, out.length);
+    return out.length;
   }
   int blanks = excess >= 1 ? 0 : -excess;
   if (excess >= 1) out += '%';
   const bool leadingZero = integerDigits <= 0 && blanks >= 1;
   if (leadingZero) --blanks;
-  out.append(static_cast<std::size_t>(blanks), ' ');
+  out.Append(static_cast<std::size_t>(blanks), ' ');
   if (record.negative) out += '-';
   PutDigits(out, record, 0, integerDigits);
   if (leadingZero) out += '0';
@@ -76,7 +93,13 @@ std::string RecordFieldText(Real value, const NumericField& field) {
     out += '.';
     PutDigits(out, record, integerDigits, places);
   }
-  return out;
+  std::memcpy(text, out.chars, out.length);
+  return out.length;
+}
+
+std::string RecordFieldText(Real value, const NumericField& field) {
+  char text[128];
+  return std::string(text, RecordFieldText(DecimalDigits(value), field, text));
 }
 
 std::string FieldShapeText(const NumericField& field) {

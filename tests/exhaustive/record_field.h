@@ -5,9 +5,13 @@
 #include <iterator>
 #include <string>
 
+#include "console/number/decimal_digits.h"
 #include "console/number/number_format.h"
 
 std::string RecordFieldText(Real value, const NumericField& field);
+// The same from the value's record into `text`, room for 128 chars;
+// returns the length.
+std::size_t RecordFieldText(const DecimalDigitsRecord& unrounded, const NumericField& field, char* text);
 
 // intPlaces, fracPlaces (the point and the places after it), exponent
 // form: every field the program prints, and a few at the edges of the
