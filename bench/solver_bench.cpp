@@ -34,7 +34,7 @@ std::vector<GasState> SolvableStates(SessionState& s, SolverObserver& observer) 
         FahrenheitToKelvin(s);
         try {
           if (SolveMolarVolume(s, observer)) states.push_back({s.GasNumber, s.TemperatureK, s.PressureAtm});
-        } catch (const ProgramEnding&) {
+        } catch (const RaisedError&) {
           // a fault: not a state to time
         }
       }

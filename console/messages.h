@@ -4,7 +4,7 @@
 // number; and the module name the report shows.
 #include <cstdint>
 
-#include "console/number/errors.h"
+#include "console/program_ending.h"
 
 // Message numbers of the ErrorMessages table.
 inline constexpr std::uint16_t kMessageErrorBase = 0x1000;

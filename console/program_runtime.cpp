@@ -70,8 +70,8 @@ int RunProgram(Console& console, const char* no87Value, void (*mainProgram)(Cons
     WriteNo87Value(console.writer, no87Value);
     mainProgram(console);
     EndProgram();
-  } catch (const ProgramEnding& ending) {
-    closed = Terminate(console, ending);
+  } catch (...) {
+    closed = Terminate(console, CaughtEnding());
   }
   if (ended != nullptr) *ended = closed;
   return closed.exitStatus;
@@ -87,7 +87,8 @@ ProgramEnding Terminate(Console& console, const ProgramEnding& ending) {
     try {
       CloseConsole(console, closed);
       break;
-    } catch (const ProgramEnding& failed) {
+    } catch (...) {
+      const ProgramEnding failed = CaughtEnding();
       if (closed.failure == StreamFailure::None) closed = failed;
     }
   }

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "console/number/errors.h"
+#include "console/program_ending.h"
 
 // The value of NO87 as found in the environment, or nullptr. The ending as
 // closed goes to *ended when given. Returns the exit status.

@@ -7,7 +7,6 @@
 
 #include "console/console.h"
 #include "console/input/redirected_keys.h"
-#include "console/number/errors.h"
 #include "console/program_runtime.h"
 #include "dialogue/gas_list.h"
 #include "dialogue/result_report.h"
@@ -172,14 +171,15 @@ int RunCommandLine(const CommandLine& line, OutputStream& output, OutputStream& 
     output.Flush();
     if (!done) return Refuse(error, "Newton method did not converge");
     return 0;
-  } catch (const ProgramEnding& ending) {
+  } catch (...) {
+    const ProgramEnding ending = CaughtEnding();
     ResetArithmetic();
     if (ending.failure != StreamFailure::None) return ReportEnding(error, ending);
     // The rows finished before the fault stay written.
     try {
       output.Flush();
-    } catch (const ProgramEnding& failed) {
-      return ReportEnding(error, failed);
+    } catch (...) {
+      return ReportEnding(error, CaughtEnding());
     }
     return ReportEnding(error, ending);
   }

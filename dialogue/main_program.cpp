@@ -1,7 +1,7 @@
 #include "dialogue/main_program.h"
 
 #include "console/console.h"
-#include "console/number/errors.h"
+#include "console/program_ending.h"
 #include "console/prompted_input.h"
 #include "session/session_state.h"
 #include "dialogue/result_report.h"

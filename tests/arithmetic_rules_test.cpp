@@ -34,14 +34,14 @@ TEST(ArithmeticFaultNames, DivisionByZeroNamedBeforeTheInvalidItLedTo) {
     const Extended infinity = 1.0L / zero;
     StoreReal(infinity - infinity);  // both flags stand at the store
     ADD_FAILURE() << "no fault";
-  } catch (const ProgramEnding& ending) {
+  } catch (const RaisedError& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorDivisionByZero);
   }
   ResetArithmetic();
   try {
     StoreReal(zero / zero);  // invalid alone
     ADD_FAILURE() << "no fault";
-  } catch (const ProgramEnding& ending) {
+  } catch (const RaisedError& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorOverflow);
   }
   ResetArithmetic();

@@ -45,7 +45,7 @@ void Case1AtZeroAbsolutePressure() {
 CodeLocation RaisedAt(void (*raise)()) {
   try {
     raise();
-  } catch (const ProgramEnding& ending) {
+  } catch (const RaisedError& ending) {
     return ending.where;
   }
   ADD_FAILURE() << "nothing raised";

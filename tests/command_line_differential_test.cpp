@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console/number/errors.h"
 #include "console/program_runtime.h"
 #include "dialogue/command_line.h"
 #include "dialogue/command_line_run.h"
@@ -156,7 +157,7 @@ std::vector<std::vector<Real>> EngineRecords(const Answers& a) {
         rows.records.push_back({s.Temperature, s.PressureGauge, s.PressurePascal, s.Volume, s.Mass});
       }
     }
-  } catch (const ProgramEnding&) {
+  } catch (const RaisedError&) {
     ResetArithmetic();
   }
   return rows.records;

@@ -59,7 +59,7 @@ TEST(DataRecords, ItemsRunOnAcrossRecords) {
   try {
     data.ReadDataReal(past);
     FAIL() << "read past the last record without an error";
-  } catch (const ProgramEnding& ending) {
+  } catch (const RaisedError& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorOutOfData);
   }
 }
@@ -119,9 +119,8 @@ TEST(DataRecords, ErrorsAreFatal) {
         else data.ReadDataReal(number);
       }
       ADD_FAILURE() << "no error for " << c.record;
-    } catch (const ProgramEnding& ending) {
+    } catch (const RaisedError& ending) {
       EXPECT_EQ(ending.errorNumber, c.error) << "for " << c.record;
-      EXPECT_EQ(ending.exitStatus, 255) << "for " << c.record;
       EXPECT_EQ(read, c.reads) << "the error came at another read, for " << c.record;
     }
   }
@@ -133,7 +132,7 @@ TEST(DataRecords, NoRecordsIsOutOfData) {
   try {
     data.ReadDataText(text);
     FAIL() << "no error";
-  } catch (const ProgramEnding& ending) {
+  } catch (const RaisedError& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorOutOfData);
   }
 }

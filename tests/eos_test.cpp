@@ -199,9 +199,8 @@ TEST(ArithmeticFaults, EachEndsWithItsErrorNumber) {
       s.CaseNumber = static_cast<Real>(c.caseNumber);
       const bool done = ComputeSelectedCase(s, run.differences);
       ADD_FAILURE() << c.name << ": no fault, result " << done << " T=" << s.TemperatureK;
-    } catch (const ProgramEnding& ending) {
+    } catch (const RaisedError& ending) {
       EXPECT_EQ(ending.errorNumber, c.error) << c.name;
-      EXPECT_EQ(ending.exitStatus, 255) << c.name;
     }
   }
 }
@@ -210,7 +209,7 @@ TEST(ArithmeticFaults, StoreBeyondTheLargestRealIsOverflow) {
   try {
     StoreReal(3.5e38L);
     FAIL();
-  } catch (const ProgramEnding& ending) {
+  } catch (const RaisedError& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorOverflow);
   }
   EXPECT_EQ(Bits(StoreReal(1e-50L)), Bits(0.0f));  // underflow is silent
@@ -227,7 +226,7 @@ TEST(ArithmeticFaults, PowersAsTheUnitFormsThem) {
   try {
     StoreReal(Power(1e3000L, 4) * 0);  // overflow, then inf * 0
     ADD_FAILURE() << "no fault";
-  } catch (const ProgramEnding& ending) {
+  } catch (const RaisedError& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorOverflow);
   }
 }

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/number/errors.h"
+#include "console/input/redirected_keys.h"
 #include "console/output/presenter.h"
 #include "console/terminal/terminal_keys.h"
 
@@ -509,11 +509,8 @@ TEST(TerminalKeysUnreadable, AReadErrorEndsTheProgramWithItsReason) {
     try {
       keys.ReadKey(key);
       ADD_FAILURE() << test.name << ": the read did not fail";
-    } catch (const ProgramEnding& ending) {
-      EXPECT_EQ(ending.failure, StreamFailure::Input) << test.name;
-      EXPECT_EQ(ending.failureErrno, test.errnoValue) << test.name;
-      EXPECT_STREQ(ending.failureText, "cannot read standard input") << test.name;
-      EXPECT_EQ(ending.exitStatus, 255) << test.name;
+    } catch (const InputFailed& failed) {
+      EXPECT_EQ(failed.errnoValue, test.errnoValue) << test.name;
     }
   }
   close(directory);

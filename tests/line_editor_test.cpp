@@ -218,9 +218,7 @@ TEST(LineEditorEndings, CtrlCAfter123BreaksAtTheEndOfTheText) {
   try {
     pc.console.editor.ReadInputLine(length);
     FAIL() << "no break";
-  } catch (const ProgramEnding& ending) {
-    EXPECT_EQ(ending.errorNumber, kMessageBreak);
-    EXPECT_EQ(ending.exitStatus, 0);
+  } catch (const BreakKey&) {
   }
   EXPECT_EQ(pc.console.page.cursorColumn, 6);
   EXPECT_EQ(pc.keys.discards, 1);
@@ -229,15 +227,13 @@ TEST(LineEditorEndings, CtrlCAfter123BreaksAtTheEndOfTheText) {
 TEST(LineEditorEndings, CtrlBreakIsCharacterZeroScanZero) {
   PageConsole pc;
   // Keys follow the break: it must end the line at once, not beep and read
-  // on until the script runs out (error 62, also a ProgramEnding).
+  // on until the script runs out (error 62, a RaisedError).
   pc.keys.keys = {Key{0, 0}, Key{'1', 0}, Key{13, 0}};
   std::size_t length = 0;
   try {
     pc.console.editor.ReadInputLine(length);
     FAIL() << "the line was accepted";
-  } catch (const ProgramEnding& ending) {
-    EXPECT_EQ(ending.errorNumber, kMessageBreak);
-    EXPECT_EQ(ending.exitStatus, 0);
+  } catch (const BreakKey&) {
   }
   EXPECT_EQ(pc.keys.next, 1u);
   EXPECT_EQ(pc.console.page.bellCount, 0u);
@@ -262,9 +258,8 @@ TEST(LineEditorRedirected, EndOfInputBeforeEnterIsError62) {
   try {
     sc.console.editor.ReadInputLine(length);
     FAIL() << "no error";
-  } catch (const ProgramEnding& ending) {
+  } catch (const RaisedError& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorInputPastEnd);
-    EXPECT_EQ(ending.exitStatus, 255);
   }
 }
 

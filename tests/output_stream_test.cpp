@@ -105,10 +105,8 @@ TEST(FileOutput, ADescriptorThatTakesNothingIsAFailure) {
   try {
     output.Write(large.data(), large.size());
     FAIL() << "the write went on";
-  } catch (const ProgramEnding& ending) {
-    EXPECT_EQ(ending.failure, StreamFailure::Output);
-    EXPECT_EQ(ending.failureErrno, EIO);
-    EXPECT_EQ(ending.exitStatus, 255);
+  } catch (const OutputFailed& failed) {
+    EXPECT_EQ(failed.errnoValue, EIO);
   }
   EXPECT_TRUE(output.Failed());
   EXPECT_EQ(descriptor.taken, large.substr(0, 100));

@@ -235,7 +235,7 @@ TEST(PrintedLines, NumbersTogetherAsOneByOne) {
             printer->PrintNumber(c.values[i], i + 1 == c.values.size() ? ItemEnd::EndLine : ItemEnd::Continue);
         }
         printer->PrintNumber(9.0f, ItemEnd::EndLine);  // and the next line as before
-      } catch (const ProgramEnding& ending) {
+      } catch (const RaisedError& ending) {
         errors[at] = ending.errorNumber;
       }
       ++at;
@@ -356,9 +356,8 @@ TEST(TemplateItemErrors, WrongKindAndNoField) {
       try {
         console.Print({c.item});
         ADD_FAILURE() << "no error for template \"" << c.templateText << "\"";
-      } catch (const ProgramEnding& ending) {
+      } catch (const RaisedError& ending) {
         EXPECT_EQ(ending.errorNumber, c.error) << "template \"" << c.templateText << "\"";
-        EXPECT_EQ(ending.exitStatus, 255);
       }
       EXPECT_EQ(console.output.text, c.writtenBefore) << "template \"" << c.templateText << "\"";
       // Template mode ended with the error.

@@ -3,11 +3,82 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
+#include "console/number/errors.h"
+#include "console/terminal/terminal_presenter.h"
 #include "tests/console_fixture.h"
 
 namespace {
+
+// Each room's fault is the ending it stands for: its number, its status
+// and, for a failed stream, which stream and what the line on standard
+// error says.
+TEST(ProgramEndings, EachFaultOfTheRoomsIsItsEnding) {
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    std::uint16_t errorNumber;
+    std::uint8_t exitStatus;
+    StreamFailure failure;
+    const char* failureText;
+    int failureErrno;
+  };
+  const Case cases[] = {
+      {"the normal end", [] { EndProgram(); }, 0, 0, StreamFailure::None, nullptr, 0},
+      {"an error", [] { RaiseError(kErrorDivisionByZero, CodeLocation{0x3C71, 0x0034}); }, 11, 255,
+       StreamFailure::None, nullptr, 0},
+      {"the break key", [] { throw BreakKey{}; }, kBreakEnding, 0, StreamFailure::None, nullptr, 0},
+      {"a failed write", [] { throw OutputFailed{ENOSPC}; }, 0, 255, StreamFailure::Output,
+       "cannot write standard output", ENOSPC},
+      {"a failed read", [] { throw InputFailed{EISDIR}; }, 0, 255, StreamFailure::Input, "cannot read standard input",
+       EISDIR},
+      {"the terminal on standard output", [] { throw ScreenFailed{EIO, true}; }, 0, 255, StreamFailure::Screen,
+       "cannot write standard output", EIO},
+      {"another terminal", [] { throw ScreenFailed{EIO, false}; }, 0, 255, StreamFailure::Screen,
+       "cannot write the terminal", EIO},
+  };
+  for (const Case& c : cases) {
+    ProgramEnding ending;
+    try {
+      c.raise();
+      ADD_FAILURE() << c.name << ": nothing raised";
+    } catch (...) {
+      ending = CaughtEnding();
+    }
+    EXPECT_EQ(ending.errorNumber, c.errorNumber) << c.name;
+    EXPECT_EQ(ending.exitStatus, c.exitStatus) << c.name;
+    EXPECT_EQ(ending.failure, c.failure) << c.name;
+    EXPECT_EQ(ending.failureErrno, c.failureErrno) << c.name;
+    if (c.failureText == nullptr) {
+      EXPECT_EQ(ending.failureText, nullptr) << c.name;
+    } else {
+      EXPECT_STREQ(ending.failureText, c.failureText) << c.name;
+    }
+  }
+  ProgramEnding error;
+  try {
+    RaiseError(kErrorOverflow, CodeLocation{0x1234, 0x5678});
+  } catch (...) {
+    error = CaughtEnding();
+  }
+  EXPECT_EQ(error.where.segment, 0x1234);
+  EXPECT_EQ(error.where.offset, 0x5678);
+  // What is no ending goes on as it came.
+  EXPECT_THROW(
+      {
+        try {
+          throw std::runtime_error("not an ending");
+        } catch (...) {
+          CaughtEnding();
+        }
+      },
+      std::runtime_error);
+}
 
 void PrintThenDivideByZero(Console& console) {
   console.printer.PrintString("done", ItemEnd::EndLine);

@@ -37,7 +37,7 @@ TEST(PromptedInputStreams, EmptyPromptShowsOnlyTheQuestionMark) {
 TEST(PromptedInputStreams, ARejectedLineStoresNothing) {
   StreamConsole sc("7,abc\n");
   Real volume = 1, pressure = 2;
-  EXPECT_THROW(PromptedInput(sc.console, "Volume (liters), Pressure (psig)", {volume, pressure}), ProgramEnding);
+  EXPECT_THROW(PromptedInput(sc.console, "Volume (liters), Pressure (psig)", {volume, pressure}), RaisedError);
   EXPECT_EQ(volume, 1);
   EXPECT_EQ(pressure, 2);
 }

@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/input/redirected_keys.h"
-#include "console/number/errors.h"
+#include "console/program_ending.h"
 #include "console/output/output_stream.h"
 #include "dialogue/solver_lines.h"
 #include "gasdata/gas_table.h"
@@ -95,14 +95,16 @@ void RunRangeTable(const RangeTableInputs& in, RowChecks checks, RangeTableOutco
   Console console(ConsoleDevices{keys, output, true, true, nullptr, 25, 80});
   try {
     if (PrintTableRows(s, console, checks) == TableEnd::NotConverged) PrintNotConverged(console.printer);
-  } catch (const ProgramEnding& ending) {
+  } catch (const OutputLimitReached&) {
+    outcome.cutShort = true;
+  } catch (...) {
+    // Any ending, as the program's entry would take it.
+    const ProgramEnding ending = CaughtEnding();
     outcome.raised = true;
     outcome.errorNumber = ending.errorNumber;
     outcome.exitStatus = ending.exitStatus;
     outcome.segment = ending.where.segment;
     outcome.offset = ending.where.offset;
-  } catch (const OutputLimitReached&) {
-    outcome.cutShort = true;
   }
 }
 

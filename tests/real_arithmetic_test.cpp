@@ -97,7 +97,7 @@ TEST(Powers, RepeatedOverflowFaultsEachTime) {
     try {
       StoreReal(Power(1e3000L, 4));
       ADD_FAILURE() << "no fault in round " << round;
-    } catch (const ProgramEnding& ending) {
+    } catch (const RaisedError& ending) {
       EXPECT_EQ(ending.errorNumber, kErrorOverflow) << round;
     }
   }

@@ -17,7 +17,7 @@ TEST(ScreenSettings, ColoursOutsideTheirRangesAreIllegal) {
     try {
       pc.console.screen.SetColours(c.foreground, c.background, c.border);
       ADD_FAILURE() << c.foreground << "," << c.background << "," << c.border << " taken";
-    } catch (const ProgramEnding& ending) {
+    } catch (const RaisedError& ending) {
       EXPECT_EQ(ending.errorNumber, kErrorIllegalFunctionCall) << c.foreground << "," << c.background;
     }
     EXPECT_EQ(pc.console.screenState.textAttribute, before);
@@ -45,7 +45,7 @@ TEST(ScreenSettings, OnlyScreenModeZeroExists) {
     try {
       pc.console.screen.SetScreenMode(mode);
       ADD_FAILURE() << "mode " << mode << " taken";
-    } catch (const ProgramEnding& ending) {
+    } catch (const RaisedError& ending) {
       EXPECT_EQ(ending.errorNumber, kErrorIllegalFunctionCall) << mode;
     }
   }

@@ -117,7 +117,7 @@ class FailingInput final : public ByteInput {
       std::memcpy(buffer, "5\n", 2);
       return 2;
     }
-    StreamFailed(StreamFailure::Input, "cannot read standard input", EIO);
+    throw InputFailed{EIO};
   }
 
  private:
@@ -147,10 +147,8 @@ TEST(FailedStandardInput, AnUnreadableDescriptorIsAReadFailure) {
   try {
     input.Read(buffer, sizeof buffer);
     ADD_FAILURE() << "the read did not fail";
-  } catch (const ProgramEnding& ending) {
-    EXPECT_EQ(ending.failure, StreamFailure::Input);
-    EXPECT_EQ(ending.failureErrno, EISDIR);
-    EXPECT_EQ(ending.exitStatus, 255);
+  } catch (const InputFailed& failed) {
+    EXPECT_EQ(failed.errnoValue, EISDIR);
   }
   close(directory);
 }

@@ -18,8 +18,7 @@ TEST(LeftTextAndTextEquals, NegativeCountIsIllegalFunctionCall) {
   try {
     LeftText(Text("abc"), -1);
     FAIL() << "no error raised";
-  } catch (const ProgramEnding& ending) {
+  } catch (const RaisedError& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorIllegalFunctionCall);
-    EXPECT_EQ(ending.exitStatus, 255);
   }
 }

@@ -223,7 +223,7 @@ void LineEditor::BreakLine() {
   PlaceCursor(lineLength_);
   page_.cursorShape = CursorShape::Hidden;
   keys_.DiscardTypeAhead();
-  BreakProgram();
+  throw BreakKey{};
 }
 
 void LineEditor::DeleteLeft() {

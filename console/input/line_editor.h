@@ -9,6 +9,9 @@
 #include "console/output/presenter.h"
 #include "console/output/screen.h"
 
+// Ctrl-C read by the editor: the program ends with "*Break*".
+struct BreakKey {};
+
 class LineEditor {
  public:
   static constexpr int kMaxLength = 255;

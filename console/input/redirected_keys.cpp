@@ -5,7 +5,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "console/number/errors.h"
 
 ssize_t ReadRetrying(int fd, void* buffer, std::size_t count) {
   ssize_t result;
@@ -16,7 +15,7 @@ ssize_t ReadRetrying(int fd, void* buffer, std::size_t count) {
 
 std::size_t FileInput::Read(char* buffer, std::size_t capacity) {
   const ssize_t got = ReadRetrying(fd_, buffer, capacity);
-  if (got < 0) StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
+  if (got < 0) throw InputFailed{errno};
   return static_cast<std::size_t>(got);
 }
 

@@ -13,6 +13,12 @@
 // read returns otherwise.
 ssize_t ReadRetrying(int fd, void* buffer, std::size_t count);
 
+// A read of standard input that failed for another reason than its end:
+// the program ends at once and says why.
+struct InputFailed {
+  int errnoValue = 0;
+};
+
 class ByteInput {
  public:
   virtual ~ByteInput() = default;
@@ -28,7 +34,7 @@ class ByteInput {
 };
 
 // A file descriptor; reads retry on EINTR. A read that fails otherwise
-// ends the program (StreamFailed), never passes for the end of input.
+// ends the program (InputFailed), never passes for the end of input.
 class FileInput final : public ByteInput {
  public:
   explicit FileInput(int fd) : fd_(fd) {}

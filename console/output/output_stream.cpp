@@ -4,7 +4,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "console/number/errors.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ int FileOutput::Send(const char* bytes, std::size_t count) {
 }
 
 void FileOutput::Fail(int errnoValue) {
-  StreamFailed(StreamFailure::Output, "cannot write standard output", errnoValue);
+  throw OutputFailed{errnoValue};
 }
 
 void FileOutput::Write(const char* bytes, std::size_t count) {

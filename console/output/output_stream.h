@@ -4,6 +4,12 @@
 #include <string>
 #include <sys/types.h>
 
+// A write of standard output that failed: the program ends at once and
+// says why.
+struct OutputFailed {
+  int errnoValue = 0;
+};
+
 class OutputStream {
  public:
   virtual ~OutputStream() = default;
@@ -20,7 +26,7 @@ class OutputStream {
 };
 
 // A file descriptor, buffered; writes retry on EINTR and short writes. A
-// write that fails otherwise ends the program (StreamFailed); from then on
+// write that fails otherwise ends the program (OutputFailed); from then on
 // the stream drops everything, so that no ending writes to it again.
 class FileOutput final : public OutputStream {
  public:

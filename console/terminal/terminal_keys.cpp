@@ -7,7 +7,6 @@
 #include <termios.h>
 
 #include "console/input/redirected_keys.h"
-#include "console/number/errors.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_terminfo.h"
 
@@ -94,7 +93,7 @@ bool TerminalKeys::Fill(int timeoutMilliseconds, bool settle) {
   const int ready = poll(&waiting, 1, timeoutMilliseconds);
   if (ready < 0) {
     if (errno == EINTR) return false;  // a resize, say: the caller looks again
-    StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
+    throw InputFailed{errno};
   }
   if (ready == 0) {
     // Only the lone-Esc wait settles a held sequence; a mere look does not.
@@ -110,7 +109,7 @@ bool TerminalKeys::Fill(int timeoutMilliseconds, bool settle) {
   // answer E, and a command for the shell typed after it) stays in the
   // terminal's queue for whoever reads next.
   const ssize_t got = ReadRetrying(fd_, bytes_, 1);
-  if (got < 0) StreamFailed(StreamFailure::Input, "cannot read standard input", errno);
+  if (got < 0) throw InputFailed{errno};
   if (got == 0) {
     // End of input: a terminal hung up reads as that.
     bytesEnd_ = 0;

@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <unistd.h>
 
-#include "console/number/errors.h"
 
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_charset.h"
@@ -183,8 +182,7 @@ void TerminalPresenter::Send(const char* bytes, std::size_t count) {
   // A terminal gone (EIO after a hang-up) takes no reset string either.
   failed_ = true;
   SetTerminalResetString("", 0);
-  StreamFailed(StreamFailure::Screen,
-               fd_ == STDOUT_FILENO ? "cannot write standard output" : "cannot write the terminal", error);
+  throw ScreenFailed{error, fd_ == STDOUT_FILENO};
 }
 
 void TerminalPresenter::FlushOutput() {

@@ -32,6 +32,13 @@
 #include "console/output/presenter.h"
 #include "console/output/text_page.h"
 
+// A write to the terminal that failed: the program ends at once and says
+// why, on standard error, naming standard output when the terminal is it.
+struct ScreenFailed {
+  int errnoValue = 0;
+  bool standardOutput = false;
+};
+
 struct TerminalTarget {
   // The terminal: its entry is read with setupterm on it, its size asked
   // after a resize, and the output written to it. -1 for none (tests).
