@@ -1,7 +1,6 @@
 #include "dialogue/command_line_run.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -15,6 +14,42 @@
 #include "gasdata/gas_table.h"
 
 namespace {
+
+constexpr char kUsage[] =
+    "Usage: tarvolin                          the dialogue\n"
+    "       tarvolin --gas=GAS --temperature=F VALUES [--csv]\n"
+    "       tarvolin --gas=GAS --range=START,STOP,STEP VALUES [--csv]\n"
+    "       tarvolin --gases [--csv]\n"
+    "       tarvolin --help | --version\n"
+    "\n"
+    "Computes the state of a real gas with the Beattie-Bridgeman equation of\n"
+    "state: for one of ten gases at a temperature (deg F), the mass from volume\n"
+    "and gauge pressure, the pressure from volume and mass, or the volume from\n"
+    "pressure and mass; also as a table over a range of temperatures.\n"
+    "\n"
+    "VALUES are two of:\n"
+    "  --volume=L      litres\n"
+    "  --pressure=PSIG gauge pressure, psi\n"
+    "  --mass=G        grams\n"
+    "and the third is computed. GAS is its number (1 to 10) or its name, in\n"
+    "any case, with a blank or a hyphen between words (carbon-dioxide).\n"
+    "  --range=START,STOP,STEP  in place of --temperature: the range table\n"
+    "  --csv           comma-separated values, each figure as stored\n"
+    "  --gases         the ten gases and their constants\n"
+    "\n"
+    "Without options the dialogue runs. At a terminal it shows a text screen\n"
+    "of 80 (or 40) columns. With standard input redirected it reads one answer\n"
+    "a line; with standard output redirected it writes the whole dialogue as a\n"
+    "transcript:\n"
+    "  printf '7\\n70\\n2\\n10,100\\nE\\n' | tarvolin\n"
+    "\n"
+    "Exit status: 0 after the answer E or Ctrl-C, or a computed state; 255\n"
+    "after a refused argument, a fatal error, a solve that did not converge,\n"
+    "an input that ends before E, or a standard stream that failed.\n"
+    "\n"
+    "See tarvolin(1).\n";
+
+constexpr char kVersion[] = "tarvolin " TARVOLIN_VERSION "\n";
 
 // The dialogue's lines with Unix line ends: each CR LF the console writes
 // becomes LF. A CR is held until the next byte shows whether LF follows.
@@ -131,13 +166,6 @@ bool WriteCsv(const CommandLine& line, SessionState& s, OutputStream& output) {
   return true;
 }
 
-int Refuse(OutputStream& error, const std::string& why) {
-  const std::string text = "tarvolin: " + why + "\n";
-  error.Write(text.data(), text.size());
-  error.Flush();
-  return 255;
-}
-
 // The ending's line as the dialogue writes it, or the failed stream's.
 int ReportEnding(OutputStream& error, const ProgramEnding& ending) {
   char line[kFailureLineSize];
@@ -147,10 +175,17 @@ int ReportEnding(OutputStream& error, const ProgramEnding& ending) {
     return 255;
   }
   ErrorReportLine(ending, line, sizeof line);
-  return Refuse(error, line);
+  return RefuseCommandLine(error, line);
 }
 
 }  // namespace
+
+int RefuseCommandLine(OutputStream& error, const std::string& why) {
+  const std::string text = "tarvolin: " + why + "\n";
+  error.Write(text.data(), text.size());
+  error.Flush();
+  return 255;
+}
 
 std::size_t ShortestText(Real value, char* out, std::size_t capacity) {
   const std::to_chars_result result = std::to_chars(out, out + capacity, value);
@@ -161,7 +196,11 @@ int RunCommandLine(const CommandLine& line, OutputStream& output, OutputStream& 
   try {
     ResetArithmetic();
     bool done = true;
-    if (line.request == Request::Gases) {
+    if (line.request == Request::Help) {
+      WriteText(output, kUsage);
+    } else if (line.request == Request::Version) {
+      WriteText(output, kVersion);
+    } else if (line.request == Request::Gases) {
       WriteGasList(output, line.csv);
     } else {
       SessionState s;
@@ -169,7 +208,7 @@ int RunCommandLine(const CommandLine& line, OutputStream& output, OutputStream& 
       done = line.csv ? WriteCsv(line, s, output) : WriteDialogueText(line, s, output);
     }
     output.Flush();
-    if (!done) return Refuse(error, "Newton method did not converge");
+    if (!done) return RefuseCommandLine(error, "Newton method did not converge");
     return 0;
   } catch (...) {
     const ProgramEnding ending = CaughtEnding();
