@@ -5,7 +5,6 @@
 #include <cstring>
 #include <unistd.h>
 
-
 ssize_t ReadRetrying(int fd, void* buffer, std::size_t count) {
   ssize_t result;
   while ((result = ::read(fd, buffer, count)) < 0 && errno == EINTR) {

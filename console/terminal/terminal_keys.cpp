@@ -81,8 +81,9 @@ Key TerminalKeys::Pop() {
 
 void TerminalKeys::DecodeBuffered() {
   Key keys[KeyDecoder::kMaxKeysPerFeed];
-  while (bytesStart_ < bytesEnd_ && Free() >= KeyDecoder::kMaxKeysPerFeed) {
-    const int produced = decoder_.Feed(bytes_[bytesStart_++], keys);
+  if (byteRead_ && Free() >= KeyDecoder::kMaxKeysPerFeed) {
+    byteRead_ = false;
+    const int produced = decoder_.Feed(byte_, keys);
     for (int index = 0; index < produced; ++index) Push(keys[index]);
   }
 }
@@ -104,15 +105,13 @@ bool TerminalKeys::Fill(int timeoutMilliseconds, bool settle) {
     }
     return false;
   }
-  bytesStart_ = 0;
   // One byte at a time: what follows the last line the program takes (the
   // answer E, and a command for the shell typed after it) stays in the
   // terminal's queue for whoever reads next.
-  const ssize_t got = ReadRetrying(fd_, bytes_, 1);
+  const ssize_t got = ReadRetrying(fd_, &byte_, 1);
   if (got < 0) throw InputFailed{errno};
   if (got == 0) {
     // End of input: a terminal hung up reads as that.
-    bytesEnd_ = 0;
     ended_ = true;
     Key keys[KeyDecoder::kMaxKeysPerFeed];
     const int produced = decoder_.Expire(keys);
@@ -121,9 +120,9 @@ bool TerminalKeys::Fill(int timeoutMilliseconds, bool settle) {
   }
   if (cookedBytes_ > 0) {
     --cookedBytes_;
-    if (bytes_[0] == '\n') bytes_[0] = '\r';
+    if (byte_ == '\n') byte_ = '\r';
   }
-  bytesEnd_ = 1;
+  byteRead_ = true;
   DecodeBuffered();
   return true;
 }
@@ -131,7 +130,7 @@ bool TerminalKeys::Fill(int timeoutMilliseconds, bool settle) {
 bool TerminalKeys::ReadKey(Key& key) {
   DecodeBuffered();
   while (count_ == 0) {
-    if (bytesStart_ < bytesEnd_) {
+    if (byteRead_) {
       DecodeBuffered();
       continue;
     }
@@ -146,14 +145,14 @@ bool TerminalKeys::ReadKey(Key& key) {
 
 bool TerminalKeys::KeyWaiting() {
   DecodeBuffered();
-  if (count_ == 0 && bytesStart_ == bytesEnd_) Fill(0, false);
+  if (count_ == 0 && !byteRead_) Fill(0, false);
   return count_ > 0;
 }
 
 void TerminalKeys::DiscardTypeAhead() {
   head_ = 0;
   count_ = 0;
-  bytesStart_ = bytesEnd_ = 0;
+  byteRead_ = false;
   decoder_.Reset();
   cookedBytes_ = 0;
   tcflush(fd_, TCIFLUSH);
@@ -162,6 +161,7 @@ void TerminalKeys::DiscardTypeAhead() {
   for (int round = 0; round < 64 && !ended_; ++round) {
     pollfd waiting{fd_, POLLIN, 0};
     if (poll(&waiting, 1, 0) <= 0) break;
-    if (ReadRetrying(fd_, bytes_, sizeof bytes_) <= 0) ended_ = true;
+    char drained[64];
+    if (ReadRetrying(fd_, drained, sizeof drained) <= 0) ended_ = true;
   }
 }

@@ -43,7 +43,6 @@ class TerminalKeys final : public KeySource {
 
  private:
   static constexpr int kRingSize = 64;
-  static constexpr int kBytesSize = 64;
 
   // Decodes bytes already read while the ring has room.
   void DecodeBuffered();
@@ -66,7 +65,7 @@ class TerminalKeys final : public KeySource {
   int head_ = 0;
   int count_ = 0;
 
-  std::uint8_t bytes_[kBytesSize];
-  int bytesStart_ = 0;
-  int bytesEnd_ = 0;
+  // The byte read last, while the ring had no room to decode it.
+  std::uint8_t byte_ = 0;
+  bool byteRead_ = false;
 };
