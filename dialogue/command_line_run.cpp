@@ -126,8 +126,7 @@ void StartSession(const CommandLine& line, SessionState& s) {
   s.PressureGauge = line.pressureGauge;
   s.Mass = line.mass;
   if (line.request == Request::Table) {
-    // The first pass stood at the table's start.
-    s.Temperature = line.rangeStart;
+    // The rows start at RangeStart, which they set Temperature to.
     s.RangeStart = line.rangeStart;
     s.RangeStop = line.rangeStop;
     s.Increment = line.increment;
