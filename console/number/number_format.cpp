@@ -216,6 +216,14 @@ bool RoundedPlaces(std::uint32_t bits, int places, std::uint64_t& rounded) {
   return rounded < kTenToThe15;
 }
 
+// floor(|v|) of a normal value; RoundedPlaces has refused the others.
+std::uint64_t WholePart(std::uint32_t bits) {
+  const std::uint64_t significand = (bits & 0x7FFFFFu) | 0x800000u;
+  const int binaryExponent = static_cast<int>((bits >> 23) & 0xFFu) - 150;
+  if (binaryExponent >= 0) return significand << binaryExponent;
+  return binaryExponent < -23 ? 0 : significand >> -binaryExponent;
+}
+
 // The chars at indexes below `count` (0 to 16).
 constexpr Chars16 CharsBelow(int count) {
   return count >= 16 ? ~static_cast<Chars16>(0) : (static_cast<Chars16>(1) << (8 * count)) - 1;
@@ -257,6 +265,55 @@ bool PutFittingField(FieldText& text, bool negative, int count, Chars16 all, con
   return true;
 }
 
+constexpr int kMostShortPlaces = 8;
+constexpr std::uint64_t kTenToThe8 = 100000000u;
+constexpr std::uint64_t kBlanks8 = static_cast<std::uint64_t>(kBlanks);
+
+// A field of 1 to 8 integer places and up to 8 places after the point
+// whose whole part, Q's first digits, is below 10^8: the whole part and
+// the places are eight digits each, converted side by side, and the field
+// is two 8-char stores and the point. `whole` is the value's own whole
+// part, floor(|v|), which Q's can exceed by one only where the places
+// rounded up to a unit. False, with nothing written, when the field takes
+// another way (the text needs room for 17 chars).
+bool PutShortField(FieldText& text, bool negative, std::uint64_t rounded, std::uint64_t whole,
+                   const NumericField& field) {
+  const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
+  const int integerPlaces = field.intPlaces;
+  if (integerPlaces < 1 || integerPlaces > 8 || places > kMostShortPlaces || text.length + 17 > text.capacity ||
+      whole >= kTenToThe8)
+    return false;
+  const std::uint64_t unit = kTens.power[places];
+  std::uint64_t fraction = rounded - whole * unit;
+  if (fraction >= unit) {
+    ++whole;
+    fraction -= unit;
+  }
+  // The whole part's digits, else the units' '0' where a place is left
+  // for it beside the sign; before them blanks, and the sign just before.
+  const int sign = negative ? 1 : 0;
+  const int digits = whole == 0 ? (integerPlaces - sign >= 1 ? 1 : 0) : DigitCount(whole);
+  const int lead = integerPlaces - digits - sign;
+  if (lead < 0 || whole >= kTenToThe8) return false;
+  std::uint64_t integers = EightDigits(static_cast<std::uint32_t>(whole)) >> (8 * (8 - integerPlaces));
+  // Fewer than 8 chars go before the digits: at most 7, or 8 - 1 with the sign.
+  const std::uint64_t before = (std::uint64_t{1} << (8 * (lead + sign))) - 1;
+  integers = (integers & ~before) | (kBlanks8 & before);
+  if (negative) integers ^= static_cast<std::uint64_t>(' ' ^ '-') << (8 * lead);
+  char* const out = text.out + text.length;
+  std::memcpy(out, &integers, 8);
+  text.length += static_cast<std::size_t>(integerPlaces);
+  if (field.fracPlaces >= 1) {
+    out[integerPlaces] = '.';
+    // The last `places` of fraction's eight digits; none for a bare point.
+    const std::uint64_t placeChars =
+        places == 0 ? 0 : EightDigits(static_cast<std::uint32_t>(fraction)) >> (8 * (8 - places));
+    std::memcpy(out + integerPlaces + 1, &placeChars, 8);
+    text.length += static_cast<std::size_t>(1 + places);
+  }
+  return true;
+}
+
 // The fixed form from the value rounded in one step; false when the record
 // path is to form it.
 bool PutDirectFixedForm(FieldText& text, Real value, const NumericField& field) {
@@ -264,6 +321,7 @@ bool PutDirectFixedForm(FieldText& text, Real value, const NumericField& field) 
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
   std::uint64_t rounded = 0;
   if (!RoundedPlaces(bits, places, rounded)) return false;
+  if (PutShortField(text, (bits >> 31) != 0, rounded, WholePart(bits), field)) return true;
   // The 16 digits of Q, leading zeros included, the first in the lowest byte.
   const Chars16 all = static_cast<Chars16>(EightDigits(static_cast<std::uint32_t>(rounded / 100000000u))) |
                       (static_cast<Chars16>(EightDigits(static_cast<std::uint32_t>(rounded % 100000000u))) << 64);

@@ -29,6 +29,8 @@ inline constexpr NumericField kFieldShapes[] = {
     {2, 1, false},   // ##.
     {1, 9, false},   // #.########, the most places rounded in one step
     {1, 10, false},  // #.#########, one more: the record's way
+    {8, 9, false},   // ########.########, the widest field of two 8-char words
+    {9, 3, false},   // #########.##, one integer place more: one 16-char word
 };
 
 // The field as a template writes it: "###.##", "##.###^^^^".
