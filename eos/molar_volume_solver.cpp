@@ -4,11 +4,6 @@
 
 template <class Check>
 void StartMolarVolume(SessionState& s) {
-  StartMolarVolume<Check>(s, Power(Load(s.TemperatureK), 2));
-}
-
-template <class Check>
-void StartMolarVolume(SessionState& s, Extended T2) {
   const GasRecord& gas = s.Gas();
   const Extended T = Load(s.TemperatureK);
   const Extended P = Load(s.PressureAtm);
@@ -23,8 +18,13 @@ void StartMolarVolume(SessionState& s, Extended T2) {
   // temperature from 1 K to 2^20 K of every gas gives the same Reals
   // (tests/order_search.cpp); the first guess, the residual and the slope
   // below do have inputs where their order shows.
-  // T2 is Power(T, 2): a power depends on nothing but its base and
-  // exponent, so each is formed once and used in every term that names it.
+  // T^2 is formed once for the three terms that name it. The formulas'
+  // power is the unit's, 2^(2 log2 T), which can differ from T^2 in its
+  // last bits; T * T is exact in the extended format, and the two give the
+  // same three coefficients for every Real temperature of every gas
+  // (tests/exhaustive, the squares), for one multiplication in place of a
+  // logarithm and an exponential.
+  const Extended T2 = T * T;
   s.Coef0 = Check::Store((((c * b) * B0) / T2) * R);
   s.Coef1 = Check::Store(((((-R) * b) * B0) * T - ((c * B0) / T2) * R) + (a * A0));
   s.Coef2 = Check::Store((((B0 * R) * T) - ((c / T2) * R)) - A0);
@@ -59,10 +59,9 @@ NewtonStep NewtonIteration(SessionState& s, SolverObserver& observer, int iterat
 
 GuessPowers PowersOfGuess(const SessionState& s) {
   // One logarithm for the three powers, which then run side by side.
-  const Extended G = Load(s.Guess);
-  Extended powers[1][3];
-  PowersOfEach(&G, 1, powers);
-  return GuessPowers{powers[0][0], powers[0][1], powers[0][2]};
+  GuessPowers powers;
+  PowersOfReals(&s.Guess, 1, &powers);
+  return powers;
 }
 
 template <class Check>
@@ -78,7 +77,6 @@ bool SolveMolarVolumeWith(SessionState& s, SolverObserver& observer) {
 
 template void StartMolarVolume<CheckEachStore>(SessionState&);
 template void StartMolarVolume<CheckAfterRun>(SessionState&);
-template void StartMolarVolume<CheckAfterRun>(SessionState&, Extended);
 template NewtonStep NewtonIteration<CheckEachStore>(SessionState&, SolverObserver&, int, const GuessPowers&);
 template NewtonStep NewtonIteration<CheckAfterRun>(SessionState&, SolverObserver&, int, const GuessPowers&);
 template bool SolveMolarVolumeWith<CheckEachStore>(SessionState&, SolverObserver&);

@@ -22,14 +22,9 @@ template <class Check>
 // and the first guess, then iterations, each given the powers 4, 3 and 2 of
 // the guess, until one returns other than Again (1 is the first iteration).
 enum class NewtonStep { Again, Converged, GaveUp };
-struct GuessPowers {
-  Extended fourth, third, second;
-};
+using GuessPowers = RealPowers;
 template <class Check>
 void StartMolarVolume(SessionState& state);
-// The same given TemperatureK^2 as Power forms it.
-template <class Check>
-void StartMolarVolume(SessionState& state, Extended temperatureSquared);
 GuessPowers PowersOfGuess(const SessionState& state);
 template <class Check>
 [[nodiscard]] NewtonStep NewtonIteration(SessionState& state, SolverObserver& observer, int iteration, const GuessPowers& powers);

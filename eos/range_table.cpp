@@ -59,31 +59,26 @@ int ComputeSideBySide(const SessionState& s, SolverObserver& observer, SideBySid
     if (next == temperature[rows - 1] || !Due(s, next)) break;
     temperature[rows++] = next;
   }
-  Extended bases[kLanes];
-  Extended powers[kLanes][3];
   for (int k = 0; k < rows; ++k) {
     SessionState& lane = side.lanes[k];
     lane.Reals() = s.Reals();
     lane.Temperature = temperature[k];
     AbsoluteConditions<CheckAfterRun>(lane);
-    bases[k] = Load(lane.TemperatureK);
+    StartMolarVolume<CheckAfterRun>(lane);
   }
-  // The squares of the temperatures together too.
-  PowersOfEach(bases, rows, powers, 2);
-  for (int k = 0; k < rows; ++k) StartMolarVolume<CheckAfterRun>(side.lanes[k], powers[k][2]);
+  Real guesses[kLanes];
+  GuessPowers powers[kLanes];
   bool solving[kLanes] = {};
   for (int k = 0; k < rows; ++k) solving[k] = true;
   bool converged = true;
   for (int iteration = 1, left = rows; left > 0 && converged; ++iteration) {
     int count = 0;
     for (int k = 0; k < rows; ++k)
-      if (solving[k]) bases[count++] = Load(side.lanes[k].Guess);
-    PowersOfEach(bases, count, powers);
+      if (solving[k]) guesses[count++] = side.lanes[k].Guess;
+    PowersOfReals(guesses, count, powers);
     for (int k = 0, j = 0; k < rows; ++k) {
       if (!solving[k]) continue;
-      const GuessPowers p{powers[j][0], powers[j][1], powers[j][2]};
-      ++j;
-      const NewtonStep step = NewtonIteration<CheckAfterRun>(side.lanes[k], observer, iteration, p);
+      const NewtonStep step = NewtonIteration<CheckAfterRun>(side.lanes[k], observer, iteration, powers[j++]);
       if (step == NewtonStep::Again) continue;
       solving[k] = false;
       --left;

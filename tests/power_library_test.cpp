@@ -1,4 +1,4 @@
-// Power and PowersOfEach against the library's 2^(n log2|x|), on a strided
+// Power and PowersOfReals against the library's 2^(n log2|x|), on a strided
 // sample of every finite Real: the same bits and the same flags. The
 // exhaustive program makes the same check over every pattern; this sample
 // keeps the inline unit sequences honest in every test run.
@@ -105,29 +105,27 @@ TEST(PowerAgainstLibrary, StridedRealsInTheSolversOrder) {
   std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-// Side by side, in groups of 11 (a full batch and part of the next), and
-// with only the lower powers asked for.
+// Side by side, in groups of 11: two groups of four and one of three.
 TEST(PowerAgainstLibrary, StridedRealsSideBySide) {
   int mismatches = 0;
-  Extended group[11];
+  Real group[11];
   std::uint32_t patterns[11];
   int filled = 0;
   ForEachSampledReal([&](std::uint32_t pattern, Extended base) {
     patterns[filled] = pattern;
-    group[filled++] = base;
+    group[filled++] = static_cast<Real>(base);
     if (filled < 11) return;
     filled = 0;
-    for (const int highest : {4, 2}) {
-      Extended powers[11][3];
-      PowersOfEach(group, 11, powers, highest);
-      for (int i = 0; i < 11; ++i) {
-        for (int exponent = highest; exponent >= 2; --exponent) {
-          const Extended library = LibraryPower(group[i], exponent);
-          if (SameBits(powers[i][4 - exponent], library)) continue;
-          if (++mismatches <= 10)
-            ADD_FAILURE() << "0x" << std::hex << patterns[i] << std::dec << " ^" << exponent << " side by side: library "
-                          << Bits(library) << ", PowersOfEach " << Bits(powers[i][4 - exponent]);
-        }
+    RealPowers powers[11];
+    PowersOfReals(group, 11, powers);
+    for (int i = 0; i < 11; ++i) {
+      const Extended got[] = {powers[i].fourth, powers[i].third, powers[i].second};
+      for (int exponent = 4; exponent >= 2; --exponent) {
+        const Extended library = LibraryPower(Load(group[i]), exponent);
+        if (SameBits(got[4 - exponent], library)) continue;
+        if (++mismatches <= 10)
+          ADD_FAILURE() << "0x" << std::hex << patterns[i] << std::dec << " ^" << exponent << " side by side: library "
+                        << Bits(library) << ", PowersOfReals " << Bits(got[4 - exponent]);
       }
     }
   });

@@ -1,5 +1,6 @@
 #include "console/number/real_arithmetic.h"
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -77,48 +78,36 @@ inline bool NonzeroRealMagnitude(const Extended& base) {
   return static_cast<unsigned>((signAndExponent & 0x7FFFu) - kLeast) <= kMost - kLeast;
 }
 
-// 2^(n log) for each n of multiples[0 .. kCount-1] into out[0 .. kCount-1]:
-// Exp2's sequence for each, with log kept on the x87 stack throughout and
-// each result stored straight from it. For log the logarithm of a nonzero
-// Real and |n| <= 100, n log is finite, 0 (a base of 1, or n = 0) or at
-// least 2^-24 away from it, and 2^(n log) lies in the normal range, so
-// that Exp2's tests would all let the sequence through (at 0 it gives
-// 1 + 0 too).
-template <int kCount>
-inline void Exp2OfMultiples(Extended log, const float* multiples, Extended* out) {
-  // Stack: x = n log, then its whole part w beside it, x - w, 2^(x-w) - 1,
-  // then 2^(x-w) scaled by w, stored; log stays beneath.
-#define TARVOLIN_EXP2_OF_MULTIPLE(i) \
-  "fld %%st(0)\n\t"                 \
-  "fmuls %[multiple" #i "]\n\t"     \
-  "fld %%st(0)\n\t"                 \
-  "frndint\n\t"                     \
-  "fxch %%st(1)\n\t"                \
-  "fsub %%st(1), %%st\n\t"          \
-  "f2xm1\n\t"                       \
-  "fld1\n\t"                        \
-  "faddp\n\t"                       \
-  "fscale\n\t"                      \
-  "fstpt %[out" #i "]\n\t"          \
+// Exp2's sequence for 2^(n log), with log at st(depth) of the x87 stack
+// and left there, the result stored straight from the stack into `out`.
+// For log the logarithm of a nonzero Real and |n| <= 100, n log is
+// finite, 0 (a base of 1, or n = 0) or at least 2^-24 away from it, and
+// 2^(n log) lies in the normal range, so that Exp2's tests would all let
+// the sequence through (at 0 it gives 1 + 0 too). Above the log: x = n log,
+// then its whole part w beside it, x - w, 2^(x-w) - 1, then 2^(x-w) scaled
+// by w; three places at most.
+#define TARVOLIN_EXP2_OF_MULTIPLE(depth, multiple, out) \
+  "fld %%st(" #depth ")\n\t"                           \
+  "fmuls %[" multiple "]\n\t"                          \
+  "fld %%st(0)\n\t"                                    \
+  "frndint\n\t"                                        \
+  "fxch %%st(1)\n\t"                                   \
+  "fsub %%st(1), %%st\n\t"                             \
+  "f2xm1\n\t"                                          \
+  "fld1\n\t"                                           \
+  "faddp\n\t"                                          \
+  "fscale\n\t"                                         \
+  "fstpt %[" out "]\n\t"                               \
   "fstp %%st(0)\n\t"
-  if constexpr (kCount == 3) {
-    asm(TARVOLIN_EXP2_OF_MULTIPLE(0) TARVOLIN_EXP2_OF_MULTIPLE(1) TARVOLIN_EXP2_OF_MULTIPLE(2) "fstp %%st(0)"
-        : [out0] "=m"(out[0]), [out1] "=m"(out[1]), [out2] "=m"(out[2])
-        : "t"(log), [multiple0] "m"(multiples[0]), [multiple1] "m"(multiples[1]), [multiple2] "m"(multiples[2])
-        : "st");
-  } else if constexpr (kCount == 2) {
-    asm(TARVOLIN_EXP2_OF_MULTIPLE(0) TARVOLIN_EXP2_OF_MULTIPLE(1) "fstp %%st(0)"
-        : [out0] "=m"(out[0]), [out1] "=m"(out[1])
-        : "t"(log), [multiple0] "m"(multiples[0]), [multiple1] "m"(multiples[1])
-        : "st");
-  } else {
-    static_assert(kCount == 1);
-    asm(TARVOLIN_EXP2_OF_MULTIPLE(0) "fstp %%st(0)"
-        : [out0] "=m"(out[0])
-        : "t"(log), [multiple0] "m"(multiples[0])
-        : "st");
-  }
-#undef TARVOLIN_EXP2_OF_MULTIPLE
+
+// 2^(n log) for a log of a nonzero Real, with |n| <= 100.
+inline Extended Exp2OfMultiple(Extended log, float multiple) {
+  Extended out;
+  asm(TARVOLIN_EXP2_OF_MULTIPLE(0, "multiple", "out") "fstp %%st(0)"
+      : [out] "=m"(out)
+      : "t"(log), [multiple] "m"(multiple)
+      : "st");
+  return out;
 }
 
 }  // namespace
@@ -128,8 +117,7 @@ Extended Power(Extended base, int exponent) {
   const Extended log = Log2(std::fabs(base));
   Extended magnitude;
   if (NonzeroRealMagnitude(base) && exponent >= -100 && exponent <= 100) {
-    const float multiple = static_cast<float>(exponent);
-    Exp2OfMultiples<1>(log, &multiple, &magnitude);
+    magnitude = Exp2OfMultiple(log, static_cast<float>(exponent));
   } else {
     magnitude = Exp2(static_cast<Extended>(exponent) * log);
   }
@@ -144,37 +132,124 @@ int ChoiceNumber(Real value) { return static_cast<int>(std::nearbyint(value)); }
 
 namespace {
 
-template <int kHighest>
-void PowersOfEachFrom(const Extended* bases, int count, Extended (*powers)[3]) {
-  constexpr int kAtOnce = 8;
-  for (int first = 0; first < count; first += kAtOnce) {
-    const int last = first + kAtOnce < count ? first + kAtOnce : count;
-    Extended logs[kAtOnce];
-    for (int i = first; i < last; ++i) logs[i - first] = bases[i] == 0.0L ? 0.0L : Log2(std::fabs(bases[i]));
-    for (int i = first; i < last; ++i) {
-      // powers[i][4 - n] is bases[i]^n.
-      Extended* out = powers[i] + (4 - kHighest);
-      if (NonzeroRealMagnitude(bases[i])) {
-        static constexpr float kMultiples[] = {kHighest, kHighest - 1, kHighest - 2};
-        Exp2OfMultiples<kHighest - 1>(logs[i - first], kMultiples, out);
-      } else {
-        // Zero, and what no Real holds, the way Power forms them.
-        for (int k = 0, n = kHighest; n >= 2; ++k, --n)
-          out[k] = bases[i] == 0.0L ? 0.0L : Exp2(static_cast<Extended>(n) * logs[i - first]);
-      }
-      // Only the cube changes sign with its base.
-      if (kHighest >= 3 && bases[i] < 0.0L) powers[i][1] = -powers[i][1];
-    }
+// The logarithm of |base| for a nonzero finite Real base, pushed onto the
+// x87 stack: Log2's choice between fyl2x on |x| and fyl2xp1 on |x| - 1,
+// made beforehand (nearOne nonzero for the second).
+#define TARVOLIN_LOG2_OF_REAL(i)      \
+  "fld1\n\t"                          \
+  "flds %[base" #i "]\n\t"            \
+  "fabs\n\t"                          \
+  "cmpb $0, %[nearOne" #i "]\n\t"     \
+  "jne 1f\n\t"                        \
+  "fyl2x\n\t"                         \
+  "jmp 2f\n"                           \
+  "1:\n\t"                            \
+  "fsub %%st(1), %%st\n\t"            \
+  "fyl2xp1\n"                          \
+  "2:\n\t"
+
+// The powers 4, 3 and 2 of lane i, its log at st(depth).
+#define TARVOLIN_POWERS_OF_LANE(i, depth)                           \
+  TARVOLIN_EXP2_OF_MULTIPLE(depth, "four", "fourth" #i)             \
+  TARVOLIN_EXP2_OF_MULTIPLE(depth, "three", "third" #i)             \
+  TARVOLIN_EXP2_OF_MULTIPLE(depth, "two", "second" #i)
+
+#define TARVOLIN_LANE_OPERANDS_OUT(i) \
+  [fourth##i] "=m"(powers[i].fourth), [third##i] "=m"(powers[i].third), [second##i] "=m"(powers[i].second)
+#define TARVOLIN_LANE_OPERANDS_IN(i) [base##i] "m"(bases[i]), [nearOne##i] "m"(nearOne[i])
+#define TARVOLIN_MULTIPLES [four] "m"(kFour), [three] "m"(kThree), [two] "m"(kTwo)
+#define TARVOLIN_X87_STACK "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "cc"
+
+constexpr float kFour = 4, kThree = 3, kTwo = 2;
+
+// The powers of kCount (1 to 4) nonzero finite Reals in one sequence: the
+// logarithms pushed in turn and kept on the stack (base i's at depth
+// kCount - 1 - i once all are there, with at most three places above), then
+// each base's three exponentials, then the logarithms popped. Nothing goes
+// through memory but the Reals read and the powers stored.
+template <int kCount>
+void PowersOfNonzeroReals(const Real* bases, const unsigned char* nearOne, RealPowers* powers) {
+  if constexpr (kCount == 4) {
+    asm(TARVOLIN_LOG2_OF_REAL(0) TARVOLIN_LOG2_OF_REAL(1) TARVOLIN_LOG2_OF_REAL(2) TARVOLIN_LOG2_OF_REAL(3)
+        TARVOLIN_POWERS_OF_LANE(0, 3) TARVOLIN_POWERS_OF_LANE(1, 2) TARVOLIN_POWERS_OF_LANE(2, 1)
+        TARVOLIN_POWERS_OF_LANE(3, 0) "fstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)"
+        : TARVOLIN_LANE_OPERANDS_OUT(0), TARVOLIN_LANE_OPERANDS_OUT(1), TARVOLIN_LANE_OPERANDS_OUT(2),
+          TARVOLIN_LANE_OPERANDS_OUT(3)
+        : TARVOLIN_LANE_OPERANDS_IN(0), TARVOLIN_LANE_OPERANDS_IN(1), TARVOLIN_LANE_OPERANDS_IN(2),
+          TARVOLIN_LANE_OPERANDS_IN(3), TARVOLIN_MULTIPLES
+        : TARVOLIN_X87_STACK);
+  } else if constexpr (kCount == 3) {
+    asm(TARVOLIN_LOG2_OF_REAL(0) TARVOLIN_LOG2_OF_REAL(1) TARVOLIN_LOG2_OF_REAL(2) TARVOLIN_POWERS_OF_LANE(0, 2)
+        TARVOLIN_POWERS_OF_LANE(1, 1) TARVOLIN_POWERS_OF_LANE(2, 0) "fstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)"
+        : TARVOLIN_LANE_OPERANDS_OUT(0), TARVOLIN_LANE_OPERANDS_OUT(1), TARVOLIN_LANE_OPERANDS_OUT(2)
+        : TARVOLIN_LANE_OPERANDS_IN(0), TARVOLIN_LANE_OPERANDS_IN(1), TARVOLIN_LANE_OPERANDS_IN(2),
+          TARVOLIN_MULTIPLES
+        : TARVOLIN_X87_STACK);
+  } else if constexpr (kCount == 2) {
+    asm(TARVOLIN_LOG2_OF_REAL(0) TARVOLIN_LOG2_OF_REAL(1) TARVOLIN_POWERS_OF_LANE(0, 1) TARVOLIN_POWERS_OF_LANE(1, 0)
+        "fstp %%st(0)\n\tfstp %%st(0)"
+        : TARVOLIN_LANE_OPERANDS_OUT(0), TARVOLIN_LANE_OPERANDS_OUT(1)
+        : TARVOLIN_LANE_OPERANDS_IN(0), TARVOLIN_LANE_OPERANDS_IN(1), TARVOLIN_MULTIPLES
+        : TARVOLIN_X87_STACK);
+  } else {
+    static_assert(kCount == 1);
+    asm(TARVOLIN_LOG2_OF_REAL(0) TARVOLIN_POWERS_OF_LANE(0, 0) "fstp %%st(0)"
+        : TARVOLIN_LANE_OPERANDS_OUT(0)
+        : TARVOLIN_LANE_OPERANDS_IN(0), TARVOLIN_MULTIPLES
+        : TARVOLIN_X87_STACK);
   }
+}
+
+#undef TARVOLIN_LOG2_OF_REAL
+#undef TARVOLIN_POWERS_OF_LANE
+#undef TARVOLIN_LANE_OPERANDS_OUT
+#undef TARVOLIN_LANE_OPERANDS_IN
+#undef TARVOLIN_MULTIPLES
+#undef TARVOLIN_X87_STACK
+
+bool NonzeroFiniteReal(Real value) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
+  return bits != 0 && bits < 0x7F800000u;
+}
+
+// Log2's test, |x| - 1 within 0.29, on a Real: |x| - 1 is exact in double
+// as in the extended format for every |x| from 2^-29 to 2^29, and beyond
+// them it is further than 0.29 from 0 in both, so the choice is the same.
+unsigned char NearOne(Real value) {
+  return std::fabs(static_cast<double>(std::fabs(value)) - 1.0) > 0.29 ? 0 : 1;
 }
 
 }  // namespace
 
-void PowersOfEach(const Extended* bases, int count, Extended (*powers)[3], int highest) {
-  if (highest == 4)
-    PowersOfEachFrom<4>(bases, count, powers);
-  else if (highest == 3)
-    PowersOfEachFrom<3>(bases, count, powers);
-  else
-    PowersOfEachFrom<2>(bases, count, powers);
+void PowersOfReals(const Real* bases, int count, RealPowers* powers) {
+  for (int first = 0; first < count; first += 4) {
+    const int inGroup = count - first < 4 ? count - first : 4;
+    const Real* group = bases + first;
+    RealPowers* out = powers + first;
+    bool allNonzero = true;
+    unsigned char nearOne[4];
+    for (int i = 0; i < inGroup; ++i) {
+      allNonzero = allNonzero && NonzeroFiniteReal(group[i]);
+      nearOne[i] = NearOne(group[i]);
+    }
+    if (allNonzero) {
+      switch (inGroup) {
+        case 4: PowersOfNonzeroReals<4>(group, nearOne, out); break;
+        case 3: PowersOfNonzeroReals<3>(group, nearOne, out); break;
+        case 2: PowersOfNonzeroReals<2>(group, nearOne, out); break;
+        default: PowersOfNonzeroReals<1>(group, nearOne, out); break;
+      }
+    } else {
+      // Zero, infinities and NaNs one at a time, the way Power forms them.
+      for (int i = 0; i < inGroup; ++i) {
+        if (NonzeroFiniteReal(group[i]))
+          PowersOfNonzeroReals<1>(group + i, nearOne + i, out + i);
+        else
+          out[i] = {Power(Load(group[i]), 4), Power(Load(group[i]), 3), Power(Load(group[i]), 2)};
+      }
+    }
+    // Only the cube changes sign with its base.
+    for (int i = 0; i < inGroup; ++i)
+      if (std::signbit(group[i]) && NonzeroFiniteReal(group[i])) out[i].third = -out[i].third;
+  }
 }

@@ -78,8 +78,12 @@ inline bool ArithmeticFaultsPending() { return std::fetestexcept(FE_DIVBYZERO | 
 // Clears those flags, before a run is repeated with CheckEachStore.
 inline void ClearArithmeticFaults() { std::feclearexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
 
-// The powers 4, 3 and 2 of each of `count` bases, each as Power forms it
-// (powers[i][4 - n] is bases[i]^n): all the logarithms first, then the
-// exponentials, so that the unit works on several bases side by side. With
-// `highest` below 4 only the powers from it down to 2 are formed.
-void PowersOfEach(const Extended* bases, int count, Extended (*powers)[3], int highest = 4);
+// x^4, x^3 and x^2 of one base.
+struct RealPowers {
+  Extended fourth, third, second;
+};
+
+// The powers 4, 3 and 2 of each of `count` Reals, each as Power forms it,
+// bits and faults. In groups of four, all the logarithms first, then the
+// exponentials, so that the unit works on several bases side by side.
+void PowersOfReals(const Real* bases, int count, RealPowers* powers);

@@ -20,14 +20,21 @@
 //    all six SSE exception flags) for a base met afresh; then the three
 //    powers in a row, as the solver once asked for them, with the same
 //    bits and no fault flag that the library's do not raise; and
-//    PowersOfEach, the
-//    powers of several bases side by side, with the same bits and faults.
+//    PowersOfReals, the powers of several Reals side by side, with the
+//    same bits and faults, the base in every place of a group of four and
+//    last in smaller groups.
 // 4. FormatNumericField of every finite Real in every field shape the
 //    program prints (and a few at the edges of the direct fixed form)
 //    against RecordFieldText, the field formed from the rounded digit
 //    record one char at a time: the same bytes, and no flag raised.
+// 5. The solver's first three coefficients as StartMolarVolume forms them,
+//    from the exact square T * T, against their formulas written here
+//    with the unit's power Power(T, 2), for every finite Real temperature
+//    T and each of the ten gases: the same bits of Coef0, Coef1 and Coef2
+//    and the same fault flags.
 //
-//   exhaustive_checks [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion|powers|fields]
+//   exhaustive_checks [--start=S] [--count=N] [--stride=K] [--threads=T]
+//                     [--only=digits|conversion|powers|fields|squares]
 //
 // checks the patterns S, S+K, S+2K, ... (N of them, default: all 2^32 from 0).
 #include <algorithm>
@@ -53,6 +60,8 @@
 #include "console/number/number_format.h"
 #include "console/number/real_arithmetic.h"
 #include "conversion_model.h"
+#include "eos/molar_volume_solver.h"
+#include "gasdata/gas_table.h"
 #include "exact_digits.h"
 #include "limb_digits.h"
 #include "record_field.h"
@@ -68,6 +77,7 @@ struct Options {
   bool conversion = true;
   bool powers = true;
   bool fields = true;
+  bool squares = true;
 };
 
 bool ParseNumber(const char* text, std::uint64_t& value) {
@@ -94,14 +104,17 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.threads = static_cast<unsigned>(value);
     } else if (std::strncmp(argument, "--only=", 7) == 0 &&
                (std::strcmp(argument + 7, "digits") == 0 || std::strcmp(argument + 7, "conversion") == 0 ||
-                std::strcmp(argument + 7, "powers") == 0 || std::strcmp(argument + 7, "fields") == 0)) {
+                std::strcmp(argument + 7, "powers") == 0 || std::strcmp(argument + 7, "fields") == 0 ||
+                std::strcmp(argument + 7, "squares") == 0)) {
       options.digits = std::strcmp(argument + 7, "digits") == 0;
       options.conversion = std::strcmp(argument + 7, "conversion") == 0;
       options.powers = std::strcmp(argument + 7, "powers") == 0;
       options.fields = std::strcmp(argument + 7, "fields") == 0;
+      options.squares = std::strcmp(argument + 7, "squares") == 0;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--start=S] [--count=N] [--stride=K] [--threads=T] [--only=digits|conversion|powers|fields]\n"
+                   "usage: %s [--start=S] [--count=N] [--stride=K] [--threads=T]\n"
+                   "       [--only=digits|conversion|powers|fields|squares]\n"
                    "checks the patterns S, S+K, S+2K, ... (N of them; default every one of the 2^32)\n",
                    argv[0]);
       return false;
@@ -153,6 +166,8 @@ struct Counts {
   std::uint64_t powerMismatches = 0;
   std::uint64_t fieldsChecked = 0;
   std::uint64_t fieldMismatches = 0;
+  std::uint64_t squaresChecked = 0;
+  std::uint64_t squareMismatches = 0;
 
   void Add(const Counts& other) {
     finite += other.finite;
@@ -167,6 +182,8 @@ struct Counts {
     powerMismatches += other.powerMismatches;
     fieldsChecked += other.fieldsChecked;
     fieldMismatches += other.fieldMismatches;
+    squaresChecked += other.squaresChecked;
+    squareMismatches += other.squareMismatches;
   }
 };
 
@@ -178,6 +195,7 @@ struct Shared {
   Findings exact;
   Findings powers;
   Findings fields;
+  Findings squares;
   std::mutex countsMutex;
   Counts counts;
 };
@@ -403,22 +421,34 @@ void CheckPowers(std::uint32_t bits, Counts& counts, Shared& shared) {
                                      ExtendedText(got).c_str(), gotFlags));
     }
   }
-  // The powers of several bases formed side by side, here of this one.
-  Extended sideBySide[1][3];
-  ClearFlags();
-  PowersOfEach(&base, 1, sideBySide, 4);
-  const unsigned sideBySideFaults = RaisedFlags() & kFaultFlags;
-  ++counts.powersChecked;
-  if (sideBySideFaults != ((libraryFlags[2] | libraryFlags[3] | libraryFlags[4]) & kFaultFlags)) {
-    ++counts.powerMismatches;
-    shared.powers.Add(bits, Printf("0x%08" PRIX32 " side by side: faults %04X", bits, sideBySideFaults));
-  }
-  for (int exponent = 4; exponent >= 2; --exponent) {
-    if (!SameBits(sideBySide[0][4 - exponent], library[exponent])) {
-      ++counts.powerMismatches;
-      shared.powers.Add(bits, Printf("0x%08" PRIX32 " ^%d side by side: library %s, PowersOfEach %s", bits, exponent,
-                                     ExtendedText(library[exponent]).c_str(),
-                                     ExtendedText(sideBySide[0][4 - exponent]).c_str()));
+  // The powers of several Reals formed side by side: this one in every
+  // place of a group of four, and last in groups of one to three; the
+  // others take both logarithms.
+  const Real value = std::bit_cast<Real>(bits);
+  constexpr Real kOthers[] = {3.0f, 0.8f, 1.2f};
+  for (int size = 1; size <= 4; ++size) {
+    for (int place = size == 4 ? 0 : size - 1; place < size; ++place) {
+      Real group[4];
+      for (int i = 0, other = 0; i < size; ++i) group[i] = i == place ? value : kOthers[other++];
+      RealPowers sideBySide[4];
+      ClearFlags();
+      PowersOfReals(group, size, sideBySide);
+      const unsigned sideBySideFaults = RaisedFlags() & kFaultFlags;
+      ++counts.powersChecked;
+      if (sideBySideFaults != ((libraryFlags[2] | libraryFlags[3] | libraryFlags[4]) & kFaultFlags)) {
+        ++counts.powerMismatches;
+        shared.powers.Add(bits, Printf("0x%08" PRIX32 " side by side, %d of %d: faults %04X", bits, place + 1, size,
+                                       sideBySideFaults));
+      }
+      const Extended got[] = {sideBySide[place].fourth, sideBySide[place].third, sideBySide[place].second};
+      for (int exponent = 4; exponent >= 2; --exponent) {
+        if (!SameBits(got[4 - exponent], library[exponent])) {
+          ++counts.powerMismatches;
+          shared.powers.Add(bits, Printf("0x%08" PRIX32 " ^%d side by side, %d of %d: library %s, PowersOfReals %s",
+                                         bits, exponent, place + 1, size, ExtendedText(library[exponent]).c_str(),
+                                         ExtendedText(got[4 - exponent]).c_str()));
+        }
+      }
     }
   }
 
@@ -455,6 +485,59 @@ void CheckFields(std::uint32_t bits, Counts& counts, Shared& shared) {
     shared.fields.Add(bits, Printf("0x%08" PRIX32 " %s: expected \"%.*s\", got \"%.*s\" flags %04X", bits,
                                    FieldShapeText(field).c_str(), static_cast<int>(expectedLength), expected,
                                    static_cast<int>(length), out, flags));
+  }
+}
+
+// --- check 5: the coefficients from the exact square -------------------------
+
+struct Coefficients {
+  Real coef0, coef1, coef2;
+  unsigned faults;
+};
+
+// The formulas with T^2 as the unit's power, stored as Reals.
+Coefficients PowerCoefficients(const SessionState& s, const GasRecord& gas) {
+  ClearFlags();
+  const Extended T = Load(s.TemperatureK), T2 = Power(T, 2), R = Load(s.GasConstant);
+  const Extended A0 = Load(gas.A0), a = Load(gas.a), B0 = Load(gas.B0), b = Load(gas.b), c = Load(gas.c);
+  volatile Real coef0 = static_cast<Real>((((c * b) * B0) / T2) * R);
+  volatile Real coef1 = static_cast<Real>(((((-R) * b) * B0) * T - ((c * B0) / T2) * R) + (a * A0));
+  volatile Real coef2 = static_cast<Real>((((B0 * R) * T) - ((c / T2) * R)) - A0);
+  return {coef0, coef1, coef2, RaisedFlags() & kFaultFlags};
+}
+
+// With every Real the same, each store raises the same faults as well:
+// an overflow shows as the infinity stored, and the only division by zero
+// is that by T^2 = 0, which both squares give for T = 0 alone.
+void CheckSquares(std::uint32_t bits, Counts& counts, Shared& shared) {
+  static const SessionState kGases = [] {
+    SessionState s;
+    LoadGasTable(s);
+    s.PressureAtm = 1;
+    return s;
+  }();
+  SessionState s = kGases;
+  s.TemperatureK = std::bit_cast<Real>(bits);
+  for (int gas = 1; gas <= GasTable::kRows; ++gas) {
+    s.GasNumber = static_cast<Real>(gas);
+    const Coefficients expected = PowerCoefficients(s, s.Gas());
+    ClearFlags();
+    StartMolarVolume<CheckAfterRun>(s);
+    const unsigned faults = RaisedFlags() & kFaultFlags;
+    ++counts.squaresChecked;
+    const auto same = [](Real x, Real y) { return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y); };
+    if (same(s.Coef0, expected.coef0) && same(s.Coef1, expected.coef1) && same(s.Coef2, expected.coef2) &&
+        faults == expected.faults)
+      continue;
+    ++counts.squareMismatches;
+    shared.squares.Add(bits, Printf("0x%08" PRIX32 " gas %d: with Power %08" PRIX32 " %08" PRIX32 " %08" PRIX32
+                                    " faults %04X, StartMolarVolume %08" PRIX32 " %08" PRIX32 " %08" PRIX32
+                                    " faults %04X",
+                                    bits, gas, std::bit_cast<std::uint32_t>(expected.coef0),
+                                    std::bit_cast<std::uint32_t>(expected.coef1),
+                                    std::bit_cast<std::uint32_t>(expected.coef2), expected.faults,
+                                    std::bit_cast<std::uint32_t>(s.Coef0), std::bit_cast<std::uint32_t>(s.Coef1),
+                                    std::bit_cast<std::uint32_t>(s.Coef2), faults));
   }
 }
 
@@ -571,6 +654,7 @@ void Worker(const Options& options, std::atomic<std::uint64_t>& nextChunk, std::
       if (options.conversion) CheckConversion(bits, counts, shared);
       if (options.powers) CheckPowers(bits, counts, shared);
       if (options.fields) CheckFields(bits, counts, shared);
+      if (options.squares) CheckSquares(bits, counts, shared);
     }
     done.fetch_add(last - first);
   }
@@ -652,7 +736,7 @@ int main(int argc, char** argv) {
     failures += c.scannerMismatches != 0;
   }
   if (options.powers) {
-    std::printf("Power and PowersOfEach against exp2l(n * log2l(|x|)), n = 2, 3, 4: %" PRIu64
+    std::printf("Power and PowersOfReals against exp2l(n * log2l(|x|)), n = 2, 3, 4: %" PRIu64
                 " powers, %" PRIu64 " differ in bits or flags\n",
                 c.powersChecked, c.powerMismatches);
     PrintFirst("differences", shared.powers, 20);
@@ -664,6 +748,13 @@ int main(int argc, char** argv) {
                 std::size(kFieldShapes), c.fieldsChecked, c.fieldMismatches);
     PrintFirst("differences", shared.fields, 20);
     failures += c.fieldMismatches != 0;
+  }
+  if (options.squares) {
+    std::printf("Coef0 to Coef2 from T * T against the formulas with Power(T, 2), %d gases: %" PRIu64
+                " temperatures and gases, %" PRIu64 " differ in bits or faults\n",
+                GasTable::kRows, c.squaresChecked, c.squareMismatches);
+    PrintFirst("differences", shared.squares, 20);
+    failures += c.squareMismatches != 0;
   }
   std::printf("%s\n", failures == 0 ? "PASS" : "FAIL");
   return failures == 0 ? 0 : 1;
