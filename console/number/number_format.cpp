@@ -216,14 +216,6 @@ bool RoundedPlaces(std::uint32_t bits, int places, std::uint64_t& rounded) {
   return rounded < kTenToThe15;
 }
 
-// floor(|v|) of a normal value; RoundedPlaces has refused the others.
-std::uint64_t WholePart(std::uint32_t bits) {
-  const std::uint64_t significand = (bits & 0x7FFFFFu) | 0x800000u;
-  const int binaryExponent = static_cast<int>((bits >> 23) & 0xFFu) - 150;
-  if (binaryExponent >= 0) return significand << binaryExponent;
-  return binaryExponent < -23 ? 0 : significand >> -binaryExponent;
-}
-
 // The chars at indexes below `count` (0 to 16).
 constexpr Chars16 CharsBelow(int count) {
   return count >= 16 ? ~static_cast<Chars16>(0) : (static_cast<Chars16>(1) << (8 * count)) - 1;
@@ -266,24 +258,37 @@ bool PutFittingField(FieldText& text, bool negative, int count, Chars16 all, con
 }
 
 constexpr int kMostShortPlaces = 8;
-constexpr std::uint64_t kTenToThe8 = 100000000u;
 constexpr std::uint64_t kBlanks8 = static_cast<std::uint64_t>(kBlanks);
 
-// A field of 1 to 8 integer places and up to 8 places after the point
-// whose whole part, Q's first digits, is below 10^8: the whole part and
-// the places are eight digits each, converted side by side, and the field
-// is two 8-char stores and the point. `whole` is the value's own whole
-// part, floor(|v|), which Q's can exceed by one only where the places
-// rounded up to a unit. False, with nothing written, when the field takes
-// another way (the text needs room for 17 chars).
-bool PutShortField(FieldText& text, bool negative, std::uint64_t rounded, std::uint64_t whole,
-                   const NumericField& field) {
+// A field of 1 to 8 integer places and up to 8 places after the point,
+// for a normal value below 2^27 whose Q (see RoundedPlaces, which this
+// repeats for these values) is below 10^15 and whose whole part fits: the
+// whole part and the places are eight digits each, converted side by
+// side, and the field is two 8-char stores and the point. The value's own
+// whole part, floor(|v|), is Q's but where the places round up to a unit.
+// 0, with nothing written, when the field takes another way; `out` needs
+// room for 17 chars.
+inline std::size_t ShortFixedField(Real value, const NumericField& field, char* out) {
   const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
   const int integerPlaces = field.intPlaces;
-  if (integerPlaces < 1 || integerPlaces > 8 || places > kMostShortPlaces || text.length + 17 > text.capacity ||
-      whole >= kTenToThe8)
-    return false;
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  const int biased = static_cast<int>((bits >> 23) & 0xFFu);
+  // Below 2^27 > 10^8: binary exponents up to 3.
+  if (biased == 0 || biased > 153 || integerPlaces < 1 || integerPlaces > 8 || places > kMostShortPlaces) return 0;
+  const std::uint64_t significand = (bits & 0x7FFFFFu) | 0x800000u;
   const std::uint64_t unit = kTens.power[places];
+  const int binaryExponent = biased - 150;
+  std::uint64_t whole, rounded;
+  if (binaryExponent >= 0) {
+    whole = significand << binaryExponent;
+    rounded = whole * unit;
+  } else {
+    const int shift = -binaryExponent;
+    whole = shift > 23 ? 0 : significand >> shift;
+    // Past 2^63, |v| 10^P < 2^51 2^-64 rounds to 0.
+    rounded = shift > 63 ? 0 : (significand * unit + (std::uint64_t{1} << (shift - 1))) >> shift;
+  }
+  if (rounded >= kTenToThe15) return 0;
   std::uint64_t fraction = rounded - whole * unit;
   if (fraction >= unit) {
     ++whole;
@@ -291,27 +296,25 @@ bool PutShortField(FieldText& text, bool negative, std::uint64_t rounded, std::u
   }
   // The whole part's digits, else the units' '0' where a place is left
   // for it beside the sign; before them blanks, and the sign just before.
+  const bool negative = (bits >> 31) != 0;
   const int sign = negative ? 1 : 0;
   const int digits = whole == 0 ? (integerPlaces - sign >= 1 ? 1 : 0) : DigitCount(whole);
+  // Fitting, the whole part has at most 8 digits.
   const int lead = integerPlaces - digits - sign;
-  if (lead < 0 || whole >= kTenToThe8) return false;
+  if (lead < 0) return 0;
   std::uint64_t integers = EightDigits(static_cast<std::uint32_t>(whole)) >> (8 * (8 - integerPlaces));
   // Fewer than 8 chars go before the digits: at most 7, or 8 - 1 with the sign.
   const std::uint64_t before = (std::uint64_t{1} << (8 * (lead + sign))) - 1;
   integers = (integers & ~before) | (kBlanks8 & before);
   if (negative) integers ^= static_cast<std::uint64_t>(' ' ^ '-') << (8 * lead);
-  char* const out = text.out + text.length;
   std::memcpy(out, &integers, 8);
-  text.length += static_cast<std::size_t>(integerPlaces);
-  if (field.fracPlaces >= 1) {
-    out[integerPlaces] = '.';
-    // The last `places` of fraction's eight digits; none for a bare point.
-    const std::uint64_t placeChars =
-        places == 0 ? 0 : EightDigits(static_cast<std::uint32_t>(fraction)) >> (8 * (8 - places));
-    std::memcpy(out + integerPlaces + 1, &placeChars, 8);
-    text.length += static_cast<std::size_t>(1 + places);
-  }
-  return true;
+  if (field.fracPlaces < 1) return static_cast<std::size_t>(integerPlaces);
+  out[integerPlaces] = '.';
+  // The last `places` of fraction's eight digits; none for a bare point.
+  const std::uint64_t placeChars =
+      places == 0 ? 0 : EightDigits(static_cast<std::uint32_t>(fraction)) >> (8 * (8 - places));
+  std::memcpy(out + integerPlaces + 1, &placeChars, 8);
+  return static_cast<std::size_t>(integerPlaces + 1 + places);
 }
 
 // The fixed form from the value rounded in one step; false when the record
@@ -321,7 +324,6 @@ bool PutDirectFixedForm(FieldText& text, Real value, const NumericField& field) 
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
   std::uint64_t rounded = 0;
   if (!RoundedPlaces(bits, places, rounded)) return false;
-  if (PutShortField(text, (bits >> 31) != 0, rounded, WholePart(bits), field)) return true;
   // The 16 digits of Q, leading zeros included, the first in the lowest byte.
   const Chars16 all = static_cast<Chars16>(EightDigits(static_cast<std::uint32_t>(rounded / 100000000u))) |
                       (static_cast<Chars16>(EightDigits(static_cast<std::uint32_t>(rounded % 100000000u))) << 64);
@@ -383,7 +385,11 @@ std::size_t FreeNumberText(Real value, char* out) {
   return static_cast<std::size_t>(next - out);
 }
 
-std::size_t FormatNumericField(Real value, const NumericField& field, char* out, std::size_t capacity) {
+namespace {
+
+// Every field that ShortFixedField does not form.
+[[gnu::noinline]] std::size_t FormatOtherField(Real value, const NumericField& field, char* out,
+                                               std::size_t capacity) {
   FieldText text{out, capacity};
   if (!field.exponentForm && PutDirectFixedForm(text, value, field)) return text.Written();
   DecimalDigitsRecord record = DecimalDigits(value);
@@ -392,6 +398,16 @@ std::size_t FormatNumericField(Real value, const NumericField& field, char* out,
   else
     PutFixedForm(text, value, record, field);
   return text.Written();
+}
+
+}  // namespace
+
+std::size_t FormatNumericField(Real value, const NumericField& field, char* out, std::size_t capacity) {
+  if (!field.exponentForm && capacity >= 17) {
+    const std::size_t length = ShortFixedField(value, field, out);
+    if (length != 0) return length;
+  }
+  return FormatOtherField(value, field, out, capacity);
 }
 
 std::size_t FormatTextField(const char* text, std::size_t length, int width, char* out) {
