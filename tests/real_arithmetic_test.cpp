@@ -104,4 +104,12 @@ TEST(Powers, RepeatedOverflowFaultsEachTime) {
   ResetArithmetic();
 }
 
+TEST(ChoiceNumber, WholeNumbersAsTheyAreAndHalvesToEven) {
+  const struct {
+    Real value;
+    int choice;
+  } cases[] = {{1, 1}, {10, 10}, {0, 0}, {-3, -3}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {1.4999999f, 1}, {9.5000010f, 10}};
+  for (const auto& c : cases) EXPECT_EQ(ChoiceNumber(c.value), c.choice) << c.value;
+}
+
 }  // namespace
