@@ -128,6 +128,7 @@ Real IntegerPart(Extended value, CodeLocation where) {
   return StoreReal(std::floor(value), where);
 }
 
+int ChoiceNumber(Real value) { return static_cast<int>(std::nearbyint(value)); }
 
 namespace {
 

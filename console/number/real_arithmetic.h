@@ -8,8 +8,6 @@
 // extended operation whose result is used without a store) checks the
 // sticky flags: division by zero is error 11, an invalid operation or an
 // overflow is error 6, underflow and inexact pass silently.
-#include <xmmintrin.h>
-
 #include <cfenv>
 #include <cfloat>
 
@@ -53,11 +51,7 @@ Real IntegerPart(Extended value, CodeLocation where = CallerLocation(__builtin_F
 // The 1-based choice a Real holding a whole number makes: a gas's row of
 // the table, the case, a line of a menu (round to nearest even, which
 // never changes a whole number).
-inline int ChoiceNumber(Real value) {
-  // The conversion that rounds by the current mode, the nearest (cvtss2si),
-  // inline: the gas's row is looked up several times a table row.
-  return _mm_cvtss_si32(_mm_set_ss(value));
-}
+int ChoiceNumber(Real value);
 
 // How a run of formulas meets the fault flags, for code written once over
 // both. CheckEachStore is StoreReal: the error at the store that saw the
