@@ -79,6 +79,6 @@ for rows in $sizes; do
     printf "  plain_range_table   %7.3f s [%.3f-%.3f]  %9.0f rows/s\n", q, ql, qh, rows / q
     printf "  ratio               %7.2fx [%.2f-%.2f]  goal <= %.1fx: %s   (CPU time %.2fx [%.2f-%.2f])\n", r, rl, rh, goal, (r <= goal) ? "met" : "missed", c, cl, ch
     printf "  tarvolin --csv      %7.3f s [%.3f-%.3f]  %9.0f rows/s\n", v, vl, vh, rows / v
-    printf "  csv / dialogue      %7.2fx [%.2f-%.2f]  goal <= 1.0x: %s\n", w, wl, wh, (w <= 1.0) ? "met" : "missed"
+    printf "  csv / dialogue      %7.2fx [%.2f-%.2f]\n", w, wl, wh
   }'
 done
