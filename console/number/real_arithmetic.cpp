@@ -3,6 +3,7 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -85,10 +86,10 @@ inline bool NonzeroRealMagnitude(const Extended& base) {
 // 2^(n log) lies in the normal range, so that Exp2's tests would all let
 // the sequence through (at 0 it gives 1 + 0 too). Above the log: x = n log,
 // then its whole part w beside it, x - w, 2^(x-w) - 1, then 2^(x-w) scaled
-// by w; three places at most.
+// by w; three places at most. `multiple` and `out` are the operands' text.
 #define TARVOLIN_EXP2_OF_MULTIPLE(depth, multiple, out) \
   "fld %%st(" #depth ")\n\t"                           \
-  "fmuls %[" multiple "]\n\t"                          \
+  "fmuls " multiple "\n\t"                             \
   "fld %%st(0)\n\t"                                    \
   "frndint\n\t"                                        \
   "fxch %%st(1)\n\t"                                   \
@@ -97,13 +98,13 @@ inline bool NonzeroRealMagnitude(const Extended& base) {
   "fld1\n\t"                                           \
   "faddp\n\t"                                          \
   "fscale\n\t"                                         \
-  "fstpt %[" out "]\n\t"                               \
+  "fstpt " out "\n\t"                                  \
   "fstp %%st(0)\n\t"
 
 // 2^(n log) for a log of a nonzero Real, with |n| <= 100.
 inline Extended Exp2OfMultiple(Extended log, float multiple) {
   Extended out;
-  asm(TARVOLIN_EXP2_OF_MULTIPLE(0, "multiple", "out") "fstp %%st(0)"
+  asm(TARVOLIN_EXP2_OF_MULTIPLE(0, "%[multiple]", "%[out]") "fstp %%st(0)"
       : [out] "=m"(out)
       : "t"(log), [multiple] "m"(multiple)
       : "st");
@@ -132,14 +133,19 @@ int ChoiceNumber(Real value) { return static_cast<int>(std::nearbyint(value)); }
 
 namespace {
 
+// The lanes' operands are addressed from three registers, the Reals, the
+// log choices and the powers (48 bytes a lane), so that the sequence needs
+// no more registers for four lanes than for one.
+static_assert(sizeof(RealPowers) == 48 && offsetof(RealPowers, third) == 16 && offsetof(RealPowers, second) == 32);
+
 // The logarithm of |base| for a nonzero finite Real base, pushed onto the
 // x87 stack: Log2's choice between fyl2x on |x| and fyl2xp1 on |x| - 1,
 // made beforehand (nearOne nonzero for the second).
 #define TARVOLIN_LOG2_OF_REAL(i)      \
   "fld1\n\t"                          \
-  "flds %[base" #i "]\n\t"            \
+  "flds 4*" #i "(%[bases])\n\t"       \
   "fabs\n\t"                          \
-  "cmpb $0, %[nearOne" #i "]\n\t"     \
+  "cmpb $0, " #i "(%[nearOne])\n\t"   \
   "jne 1f\n\t"                        \
   "fyl2x\n\t"                         \
   "jmp 2f\n"                           \
@@ -149,18 +155,20 @@ namespace {
   "2:\n\t"
 
 // The powers 4, 3 and 2 of lane i, its log at st(depth).
-#define TARVOLIN_POWERS_OF_LANE(i, depth)                           \
-  TARVOLIN_EXP2_OF_MULTIPLE(depth, "four", "fourth" #i)             \
-  TARVOLIN_EXP2_OF_MULTIPLE(depth, "three", "third" #i)             \
-  TARVOLIN_EXP2_OF_MULTIPLE(depth, "two", "second" #i)
+#define TARVOLIN_POWERS_OF_LANE(i, depth)                                       \
+  TARVOLIN_EXP2_OF_MULTIPLE(depth, "0(%[multiples])", "48*" #i "(%[powers])")    \
+  TARVOLIN_EXP2_OF_MULTIPLE(depth, "4(%[multiples])", "48*" #i "+16(%[powers])") \
+  TARVOLIN_EXP2_OF_MULTIPLE(depth, "8(%[multiples])", "48*" #i "+32(%[powers])")
 
-#define TARVOLIN_LANE_OPERANDS_OUT(i) \
-  [fourth##i] "=m"(powers[i].fourth), [third##i] "=m"(powers[i].third), [second##i] "=m"(powers[i].second)
-#define TARVOLIN_LANE_OPERANDS_IN(i) [base##i] "m"(bases[i]), [nearOne##i] "m"(nearOne[i])
-#define TARVOLIN_MULTIPLES [four] "m"(kFour), [three] "m"(kThree), [two] "m"(kTwo)
-#define TARVOLIN_X87_STACK "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "cc"
+// What the sequence reads and writes, as whole arrays, for the compiler.
+#define TARVOLIN_LANE_OPERANDS(count)                                                              \
+  : "=m"(*reinterpret_cast<RealPowers(*)[count]>(powers))                                          \
+  : [bases] "r"(bases), [nearOne] "r"(nearOne), [powers] "r"(powers), [multiples] "r"(kMultiples), \
+    "m"(*reinterpret_cast<const Real(*)[count]>(bases)),                                           \
+    "m"(*reinterpret_cast<const unsigned char(*)[count]>(nearOne)), "m"(kMultiples)                \
+  : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "cc"
 
-constexpr float kFour = 4, kThree = 3, kTwo = 2;
+constexpr float kMultiples[3] = {4, 3, 2};
 
 // The powers of kCount (1 to 4) nonzero finite Reals in one sequence: the
 // logarithms pushed in turn and kept on the stack (base i's at depth
@@ -173,39 +181,26 @@ void PowersOfNonzeroReals(const Real* bases, const unsigned char* nearOne, RealP
     asm(TARVOLIN_LOG2_OF_REAL(0) TARVOLIN_LOG2_OF_REAL(1) TARVOLIN_LOG2_OF_REAL(2) TARVOLIN_LOG2_OF_REAL(3)
         TARVOLIN_POWERS_OF_LANE(0, 3) TARVOLIN_POWERS_OF_LANE(1, 2) TARVOLIN_POWERS_OF_LANE(2, 1)
         TARVOLIN_POWERS_OF_LANE(3, 0) "fstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)"
-        : TARVOLIN_LANE_OPERANDS_OUT(0), TARVOLIN_LANE_OPERANDS_OUT(1), TARVOLIN_LANE_OPERANDS_OUT(2),
-          TARVOLIN_LANE_OPERANDS_OUT(3)
-        : TARVOLIN_LANE_OPERANDS_IN(0), TARVOLIN_LANE_OPERANDS_IN(1), TARVOLIN_LANE_OPERANDS_IN(2),
-          TARVOLIN_LANE_OPERANDS_IN(3), TARVOLIN_MULTIPLES
-        : TARVOLIN_X87_STACK);
+        TARVOLIN_LANE_OPERANDS(4));
   } else if constexpr (kCount == 3) {
     asm(TARVOLIN_LOG2_OF_REAL(0) TARVOLIN_LOG2_OF_REAL(1) TARVOLIN_LOG2_OF_REAL(2) TARVOLIN_POWERS_OF_LANE(0, 2)
         TARVOLIN_POWERS_OF_LANE(1, 1) TARVOLIN_POWERS_OF_LANE(2, 0) "fstp %%st(0)\n\tfstp %%st(0)\n\tfstp %%st(0)"
-        : TARVOLIN_LANE_OPERANDS_OUT(0), TARVOLIN_LANE_OPERANDS_OUT(1), TARVOLIN_LANE_OPERANDS_OUT(2)
-        : TARVOLIN_LANE_OPERANDS_IN(0), TARVOLIN_LANE_OPERANDS_IN(1), TARVOLIN_LANE_OPERANDS_IN(2),
-          TARVOLIN_MULTIPLES
-        : TARVOLIN_X87_STACK);
+        TARVOLIN_LANE_OPERANDS(3));
   } else if constexpr (kCount == 2) {
     asm(TARVOLIN_LOG2_OF_REAL(0) TARVOLIN_LOG2_OF_REAL(1) TARVOLIN_POWERS_OF_LANE(0, 1) TARVOLIN_POWERS_OF_LANE(1, 0)
         "fstp %%st(0)\n\tfstp %%st(0)"
-        : TARVOLIN_LANE_OPERANDS_OUT(0), TARVOLIN_LANE_OPERANDS_OUT(1)
-        : TARVOLIN_LANE_OPERANDS_IN(0), TARVOLIN_LANE_OPERANDS_IN(1), TARVOLIN_MULTIPLES
-        : TARVOLIN_X87_STACK);
+        TARVOLIN_LANE_OPERANDS(2));
   } else {
     static_assert(kCount == 1);
     asm(TARVOLIN_LOG2_OF_REAL(0) TARVOLIN_POWERS_OF_LANE(0, 0) "fstp %%st(0)"
-        : TARVOLIN_LANE_OPERANDS_OUT(0)
-        : TARVOLIN_LANE_OPERANDS_IN(0), TARVOLIN_MULTIPLES
-        : TARVOLIN_X87_STACK);
+        TARVOLIN_LANE_OPERANDS(1));
   }
 }
 
 #undef TARVOLIN_LOG2_OF_REAL
 #undef TARVOLIN_POWERS_OF_LANE
-#undef TARVOLIN_LANE_OPERANDS_OUT
-#undef TARVOLIN_LANE_OPERANDS_IN
-#undef TARVOLIN_MULTIPLES
-#undef TARVOLIN_X87_STACK
+#undef TARVOLIN_LANE_OPERANDS
+#undef TARVOLIN_EXP2_OF_MULTIPLE
 
 bool NonzeroFiniteReal(Real value) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
