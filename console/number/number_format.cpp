@@ -257,38 +257,28 @@ bool PutFittingField(FieldText& text, bool negative, int count, Chars16 all, con
   return true;
 }
 
-constexpr int kMostShortPlaces = 8;
 constexpr std::uint64_t kBlanks8 = static_cast<std::uint64_t>(kBlanks);
 
 // A field of 1 to 8 integer places and up to 8 places after the point,
-// for a normal value below 2^27 whose Q (see RoundedPlaces, which this
-// repeats for these values) is below 10^15 and whose whole part fits: the
-// whole part and the places are eight digits each, converted side by
-// side, and the field is two 8-char stores and the point. The value's own
-// whole part, floor(|v|), is Q's but where the places round up to a unit.
-// 0, with nothing written, when the field takes another way; `out` needs
-// room for 17 chars.
+// for a value below 2^27 that RoundedPlaces rounds and whose whole part
+// fits: the whole part and the places are eight digits each, converted
+// side by side, and the field is two 8-char stores and the point. The
+// value's own whole part, floor(|v|), is Q's but where the places round up
+// to a unit. 0, with nothing written, when the field takes another way;
+// `out` needs room for 17 chars.
 inline std::size_t ShortFixedField(Real value, const NumericField& field, char* out) {
   const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
   const int integerPlaces = field.intPlaces;
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  const int biased = static_cast<int>((bits >> 23) & 0xFFu);
   // Below 2^27 > 10^8: binary exponents up to 3.
-  if (biased == 0 || biased > 153 || integerPlaces < 1 || integerPlaces > 8 || places > kMostShortPlaces) return 0;
+  const int binaryExponent = static_cast<int>((bits >> 23) & 0xFFu) - 150;
+  std::uint64_t rounded = 0;
+  if (binaryExponent > 3 || integerPlaces < 1 || integerPlaces > 8 || !RoundedPlaces(bits, places, rounded)) return 0;
   const std::uint64_t significand = (bits & 0x7FFFFFu) | 0x800000u;
   const std::uint64_t unit = kTens.power[places];
-  const int binaryExponent = biased - 150;
-  std::uint64_t whole, rounded;
-  if (binaryExponent >= 0) {
-    whole = significand << binaryExponent;
-    rounded = whole * unit;
-  } else {
-    const int shift = -binaryExponent;
-    whole = shift > 23 ? 0 : significand >> shift;
-    // Past 2^63, |v| 10^P < 2^51 2^-64 rounds to 0.
-    rounded = shift > 63 ? 0 : (significand * unit + (std::uint64_t{1} << (shift - 1))) >> shift;
-  }
-  if (rounded >= kTenToThe15) return 0;
+  std::uint64_t whole = binaryExponent >= 0   ? significand << binaryExponent
+                        : binaryExponent < -23 ? 0
+                                               : significand >> -binaryExponent;
   std::uint64_t fraction = rounded - whole * unit;
   if (fraction >= unit) {
     ++whole;
