@@ -34,14 +34,18 @@ namespace {
 // argument. Only errno is not set where exp2l's wrapper sets it (on an
 // infinite or zero result); nothing here reads errno.
 
-// log2 of x > 0 (or an infinity). Within 0.29 of 1, fyl2xp1 on x - 1 keeps
-// the low bits that fyl2x would lose; x - 1 is formed either way, as the
-// library forms it, so its inexact flag is raised either way too.
+// Within this of 1, fyl2xp1 on x - 1 keeps the low bits of log2 x that
+// fyl2x would lose.
+constexpr double kNearOne = 0.29;
+
+// log2 of x > 0 (or an infinity), fyl2xp1 within kNearOne of 1; x - 1 is
+// formed either way, as the library forms it, so its inexact flag is
+// raised either way too.
 inline Extended Log2(Extended x) {
   if (x != x) return x + x;
   const Extended nearOne = x - 1.0L;
   Extended result;
-  if (std::fabs(nearOne) > static_cast<Extended>(0.29)) {
+  if (std::fabs(nearOne) > static_cast<Extended>(kNearOne)) {
     asm("fyl2x" : "=t"(result) : "0"(x), "u"(1.0L) : "st(1)");
   } else {
     asm("fyl2xp1" : "=t"(result) : "0"(nearOne), "u"(1.0L) : "st(1)");
@@ -207,11 +211,12 @@ bool NonzeroFiniteReal(Real value) {
   return bits != 0 && bits < 0x7F800000u;
 }
 
-// Log2's test, |x| - 1 within 0.29, on a Real: |x| - 1 is exact in double
-// as in the extended format for every |x| from 2^-29 to 2^29, and beyond
-// them it is further than 0.29 from 0 in both, so the choice is the same.
+// Log2's test, |x| - 1 within kNearOne, on a Real: |x| - 1 is exact in
+// double as in the extended format for every |x| from 2^-29 to 2^29, and
+// beyond them it is further than kNearOne from 0 in both, so the choice is
+// the same.
 unsigned char NearOne(Real value) {
-  return std::fabs(static_cast<double>(std::fabs(value)) - 1.0) > 0.29 ? 0 : 1;
+  return std::fabs(static_cast<double>(std::fabs(value)) - 1.0) > kNearOne ? 0 : 1;
 }
 
 }  // namespace
