@@ -14,20 +14,13 @@
 #include <string>
 
 #include "console/number/real_arithmetic.h"
+#include "tests/exhaustive/library_power.h"
 
 namespace {
 
 // Odd, so that every low-order bit pattern comes up; about a million bases.
 constexpr std::uint64_t kStride = 4099;
 constexpr int kAllFlags = FE_INEXACT | FE_UNDERFLOW | FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
-
-Extended LibraryPower(Extended base, int exponent) {
-  if (base == 0.0L) return 0.0L;
-  const Extended magnitude = exp2l(static_cast<Extended>(exponent) * log2l(std::fabs(base)));
-  return (base < 0.0L && exponent % 2 != 0) ? -magnitude : magnitude;
-}
-
-bool SameBits(Extended x, Extended y) { return std::memcmp(&x, &y, 10) == 0; }
 
 std::string Bits(Extended x) {
   std::uint64_t significand;

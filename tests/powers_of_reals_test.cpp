@@ -10,16 +10,9 @@
 #include <limits>
 
 #include "console/number/real_arithmetic.h"
+#include "tests/exhaustive/library_power.h"
 
 namespace {
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
-
-Extended LibraryPower(Extended base, int exponent) {
-  if (base == 0.0L) return 0.0L;
-  const Extended magnitude = exp2l(static_cast<Extended>(exponent) * log2l(std::fabs(base)));
-  return (base < 0.0L && exponent % 2 != 0) ? -magnitude : magnitude;
-}
 
 // Compares one group of bases; false at the first difference.
 ::testing::AssertionResult MatchesLibrary(const Real* bases, int count) {

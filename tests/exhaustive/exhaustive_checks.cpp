@@ -63,6 +63,7 @@
 #include "eos/molar_volume_solver.h"
 #include "gasdata/gas_table.h"
 #include "exact_digits.h"
+#include "library_power.h"
 #include "limb_digits.h"
 #include "record_field.h"
 
@@ -374,19 +375,6 @@ void ClearFlags() {
 }
 
 constexpr unsigned kFaultFlags = 0x0Du | (0x0Du << 8);  // invalid, division by zero, overflow
-
-Extended LibraryPower(Extended base, int exponent) {
-  if (base == 0.0L) return 0.0L;
-  const Extended magnitude = exp2l(static_cast<Extended>(exponent) * log2l(std::fabs(base)));
-  return (base < 0.0L && exponent % 2 != 0) ? -magnitude : magnitude;
-}
-
-bool SameBits(Extended x, Extended y) {
-  unsigned char a[10], b[10];
-  std::memcpy(a, &x, 10);
-  std::memcpy(b, &y, 10);
-  return std::memcmp(a, b, 10) == 0;
-}
 
 std::string ExtendedText(Extended x) {
   std::uint64_t significand;
