@@ -199,3 +199,104 @@ TEST(DecimalToReal, AgreesWithCorrectRoundingAwayFromTies) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ExtendedCase {
+  const char* written;
+  std::uint64_t digits;
+  int exponent;
+  bool negative;
+};
+
+// The same number as DecimalToReal gives it, from the extended value:
+// "Overflow" past the double or the single range, else the single rounded
+// from the double.
+std::string RoundedThroughDouble(Extended value) {
+  if (std::fabs(value) >= 0x1.fffffffffffff8p1023L) return "Overflow";
+  const double asDouble = static_cast<double>(value);
+  if (std::fabs(asDouble) >= 0x1.ffffffp127) return "Overflow";
+  return Hex(static_cast<Real>(asDouble));
+}
+
+// DecimalToReal is DecimalToExtended's value rounded to double and then to
+// single: the two share one path to that value.
+TEST(DecimalToExtended, RoundsThroughDoubleToDecimalToReal) {
+  constexpr ExtendedCase kCases[] = {
+      {"4.262973181903361927e-2", 4262973181903361927u, -20, false},
+      {"7.646756491896943750e-11", 7646756491896943750u, -29, false},
+      {"4.125702806871846673e30", 4125702806871846673u, 12, false},
+      {"1.00000005960464478", 1000000059604644780u, -18, false},
+      {"-1E-46", 1000000000000000000u, -64, true},
+      {"3.4028235677973366E38", 3402823567797336600u, 20, false},
+      {"1E309", 1000000000000000000u, 291, false},
+  };
+  for (const ExtendedCase& c : kCases) {
+    EXPECT_EQ(RoundedThroughDouble(DecimalToExtended(c.digits, c.exponent, c.negative)),
+              Converted(c.digits, c.exponent, c.negative))
+        << "for " << c.written;
+  }
+  std::mt19937_64 random(0x5EEDu);
+  constexpr std::uint64_t kLeast = 1000000000000000000u;  // 10^18
+  for (int i = 0; i < 4000; ++i) {
+    const std::uint64_t digits = kLeast + random() % (9 * kLeast);
+    const int exponent = static_cast<int>(random() % 120) - 80;
+    const bool negative = (random() & 1) != 0;
+    ASSERT_EQ(RoundedThroughDouble(DecimalToExtended(digits, exponent, negative)),
+              Converted(digits, exponent, negative))
+        << digits << "e" << exponent;
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// The stored powers up to 10^27 are the powers themselves: a number
+// written with digits and a power of ten up to that, whose value the
+// 64-bit significand holds, comes out exactly.
+TEST(DecimalToExtended, ExactProductsStayExact) {
+  const struct {
+    ExtendedCase number;
+    Extended exact;
+  } kCases[] = {
+      {{"9999999999999999999", 9999999999999999999u, 0, false}, 9999999999999999999.0L},
+      {{"-1.5E20", 1500000000000000000u, 2, true}, -1.5e20L},
+      {{"1E27", 1000000000000000000u, 9, false}, 1e27L},
+      {{"2.5E26", 2500000000000000000u, 8, false}, 2.5e26L},
+  };
+  for (const auto& c : kCases) {
+    const Extended value = DecimalToExtended(c.number.digits, c.number.exponent, c.number.negative);
+    EXPECT_TRUE(value == c.exact) << "for " << c.number.written << ": " << static_cast<double>(value);
+  }
+}
+
+TEST(DecimalToExtended, SignsZerosAndClampedExponents) {
+  EXPECT_FALSE(std::signbit(DecimalToExtended(0, 5, true))) << "a zero mantissa gives +0";
+  constexpr std::uint64_t kDigits = 4262973181903361927u;
+  EXPECT_TRUE(DecimalToExtended(kDigits, -20, true) == -DecimalToExtended(kDigits, -20, false));
+  // Beyond the bounds the exponent acts as the bound; the value stays
+  // finite and non-zero in extended precision.
+  const Extended highest = DecimalToExtended(kDigits, 314, false);
+  const Extended lowest = DecimalToExtended(kDigits, -346, false);
+  EXPECT_TRUE(DecimalToExtended(kDigits, 100000, false) == highest);
+  EXPECT_TRUE(DecimalToExtended(kDigits, -100000, false) == lowest);
+  EXPECT_TRUE(std::isfinite(highest) && highest > 1e332L);
+  EXPECT_TRUE(lowest > 0 && lowest < 1e-327L);
+}
+
+// Three rounded products by stored powers that are each within half a unit
+// of the last place: the value is within a few such units of the exact one.
+TEST(DecimalToExtended, WithinAFewUnitsOfTheLastPlace) {
+  std::mt19937_64 random(0xD16u);
+  constexpr std::uint64_t kLeast = 1000000000000000000u;  // 10^18
+  for (int i = 0; i < 4000; ++i) {
+    const std::uint64_t digits = kLeast + random() % (9 * kLeast);
+    const int exponent = static_cast<int>(random() % 661) - 346;
+    char written[40];
+    std::snprintf(written, sizeof written, "%" PRIu64 "e%d", digits, exponent);
+    const Extended nearest = std::strtold(written, nullptr);
+    const Extended value = DecimalToExtended(digits, exponent, false);
+    ASSERT_LE(std::fabs(value - nearest) / nearest, 0x1p-61L) << "for " << written;
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+}  // namespace

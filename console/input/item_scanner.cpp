@@ -326,3 +326,11 @@ ScanResult ScanLine(const char* line, std::size_t length, const ItemKind* kinds,
   }
   return {ScanOutcome::Accepted, 0};
 }
+
+bool ScanWholeDecimal(const char* text, std::size_t length, ScannedDecimal& decimal) {
+  ScanPosition at{text, length, 0};
+  DecimalForm form;
+  if (!ScanPlainDecimalForm(at, form) || !AtEnd(at)) return false;
+  decimal = {PaddedDigits(form), PaddedExponent(form), form.negative};
+  return true;
+}

@@ -3,6 +3,7 @@
 // text items, decimal numbers, hexadecimal and octal numbers and their type
 // characters. ScanLine applies it to a typed line; DataRecords to records.
 #include <cstddef>
+#include <cstdint>
 
 #include "console/number/real_arithmetic.h"
 #include "console/number/text.h"
@@ -46,3 +47,18 @@ enum class Terminator { Comma, End, Other };
 // Skips blanks and tells what ends the item; a comma is consumed, any other
 // character is left where it stands.
 Terminator ScanTerminator(ScanPosition& at);
+
+// A decimal number as the conversion takes it: the kept digits padded to
+// 19 and the power of ten (see DecimalToReal).
+struct ScannedDecimal {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+  bool negative = false;
+};
+
+// Reads the whole text as one decimal number in the scanner's plain form:
+// [sign], digits with at most one point (a lone point reads as 0, as in a
+// typed line), then optionally E, e, D or d, [sign] and digits; nothing
+// passed over inside, the digits kept and dropped as an item's are. False
+// when anything else stands in the text, before, inside or after it.
+[[nodiscard]] bool ScanWholeDecimal(const char* text, std::size_t length, ScannedDecimal& decimal);

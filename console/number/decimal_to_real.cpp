@@ -46,15 +46,8 @@ Extended StoredPowerOfTen(int power) {
   return 0.0L;
 }
 
-ConversionStatus DecimalToReal(std::uint64_t digits, int exponent, bool negative, Real& result) {
-  if (digits == 0) {
-    result = 0.0f;  // a minus sign on a zero mantissa is dropped
-    return ConversionStatus::Ok;
-  }
-  // The roundings below raise only inexact and underflow, which no fault
-  // check reads: the products stay far inside the extended range, and the
-  // overflow tests come before each narrowing.
-  ConversionStatus status = ConversionStatus::Ok;
+Extended DecimalToExtended(std::uint64_t digits, int exponent, bool negative) {
+  if (digits == 0) return 0.0L;  // a minus sign on a zero mantissa is dropped
 
   // Step 1: clamp E; beyond these bounds every mantissa overflows or
   // vanishes, and the octal digits stay within the table.
@@ -72,25 +65,32 @@ ConversionStatus DecimalToReal(std::uint64_t digits, int exponent, bool negative
     const unsigned digit = magnitude & 7u;
     if (digit != 0) value = value * table[weight][digit - 1];
   }
+  return negative ? -value : value;
+}
+
+ConversionStatus DecimalToReal(std::uint64_t digits, int exponent, bool negative, Real& result) {
+  if (digits == 0) {
+    result = 0.0f;  // a minus sign on a zero mantissa is dropped
+    return ConversionStatus::Ok;
+  }
+  // The roundings below raise only inexact and underflow, which no fault
+  // check reads: the products stay far inside the extended range, and the
+  // overflow tests come before each narrowing.
+
+  // Steps 1 and 2: the magnitude in extended precision; the sign comes
+  // last, so that an underflow to zero keeps it.
+  const Extended extended = DecimalToExtended(digits, exponent, false);
 
   // Step 3: round to double, unless that would overflow.
-  const Extended extended = value;
-  if (extended >= kDoubleOverflowBound) {
-    status = ConversionStatus::Overflow;
-  } else {
-    // Doubles and singles live in SSE registers, so each cast is a real
-    // rounding to that format.
-    const double asDouble = static_cast<double>(extended);
-    // Step 4: round the double to single, unless that would overflow.
-    // Below the normal ranges both roundings go subnormal, silently.
-    if (asDouble >= kSingleOverflowBound) {
-      status = ConversionStatus::Overflow;
-    } else {
-      const Real single = static_cast<Real>(asDouble);
-      // Step 5: the sign, also on a result that underflowed to zero.
-      result = negative ? -single : single;
-    }
-  }
-
-  return status;
+  if (extended >= kDoubleOverflowBound) return ConversionStatus::Overflow;
+  // Doubles and singles live in SSE registers, so each cast is a real
+  // rounding to that format.
+  const double asDouble = static_cast<double>(extended);
+  // Step 4: round the double to single, unless that would overflow.
+  // Below the normal ranges both roundings go subnormal, silently.
+  if (asDouble >= kSingleOverflowBound) return ConversionStatus::Overflow;
+  const Real single = static_cast<Real>(asDouble);
+  // Step 5: the sign, also on a result that underflowed to zero.
+  result = negative ? -single : single;
+  return ConversionStatus::Ok;
 }

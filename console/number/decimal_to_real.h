@@ -19,6 +19,13 @@ inline constexpr int kKeptDigits = 19;
 // underflow), so a fault pending from a formula still shows at its check.
 ConversionStatus DecimalToReal(std::uint64_t digits, int exponent, bool negative, Real& result);
 
+// The same digits and exponent as an extended value, formed exactly as
+// DecimalToReal forms it before rounding to double and single: the
+// exponent clamped, then the products by the stored powers. A zero
+// mantissa gives +0; otherwise the sign is kept. Never overflows (the
+// clamp keeps the value within 10^-328..10^333) and raises no fault flag.
+Extended DecimalToExtended(std::uint64_t digits, int exponent, bool negative);
+
 // The stored power 10^power of the conversion's table, for power = +-1..7,
 // +-8..56 in steps of 8 and +-64..320 in steps of 64; 0 for any other power.
 Extended StoredPowerOfTen(int power);
