@@ -15,6 +15,7 @@ void RunStep(SessionState& s, Console& console) {
 bool ReportState(SessionState& s, Console& console) {
   SolverLines lines(console.printer);
   if (!ComputeSelectedCase(s, lines)) return false;
+  ReportPressures(s);
   PrintReport(s, console);
   return true;
 }
@@ -25,7 +26,6 @@ void PrintReport(SessionState& s, Console& console) {
   printer.BeginTemplateLine("\\                   \\ at ###.## (deg. f)");
   printer.PrintString(s.Gas().Name, ItemEnd::Continue);
   printer.PrintNumber(s.Temperature, ItemEnd::EndLine);
-  ReportPressures(s);
   printer.BeginTemplateLine("Pressure (psig)....... ######.#######");
   printer.PrintNumber(s.PressureGauge, ItemEnd::EndLine);
   printer.BeginTemplateLine("Pressure (pascal).....     ##.###^^^^");

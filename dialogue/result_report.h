@@ -13,8 +13,7 @@ void RunStep(SessionState& state, Console& console);
 // when the solver gave up.
 [[nodiscard]] bool ReportState(SessionState& state, Console& console);
 
-// The report of the state as computed; its two pressures are recomputed
-// first.
+// The report of the state as computed, its two pressures recomputed.
 void PrintReport(SessionState& state, Console& console);
 
 // The T command: the range and the case asked, the heading, the rows.

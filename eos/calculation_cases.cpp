@@ -48,10 +48,13 @@ bool ComputeCase1(SessionState& s, SolverObserver& observer) {
 }
 
 template <class Check>
-void ComputeCase2(SessionState& s) {
+void MolarVolumeFromMass(SessionState& s) {
+  s.MolarVolume = Check::Store((Load(s.Gas().MolarMass) * Load(s.Volume)) / Load(s.Mass));
+}
+
+template <class Check>
+void PressureFromMolarVolume(SessionState& s) {
   const GasRecord& gas = s.Gas();
-  FahrenheitToKelvin<Check>(s);
-  s.MolarVolume = Check::Store((Load(gas.MolarMass) * Load(s.Volume)) / Load(s.Mass));
   const Extended v = Load(s.MolarVolume);
   const Extended T = Load(s.TemperatureK);
   s.TermA = Check::Store(Load(gas.A0) * (1 - Load(gas.a) / v));
@@ -64,6 +67,13 @@ void ComputeCase2(SessionState& s) {
   const Extended numerator = (((1 - Load(s.Epsilon)) * (v + Load(s.TermB))) * Load(s.GasConstant)) * T - Load(s.TermA);
   s.PressureAtm = Check::Store(numerator / Power(v, 2));
   AbsoluteToGauge<Check>(s);
+}
+
+template <class Check>
+void ComputeCase2(SessionState& s) {
+  FahrenheitToKelvin<Check>(s);
+  MolarVolumeFromMass<Check>(s);
+  PressureFromMolarVolume<Check>(s);
 }
 
 template <class Check>
@@ -86,6 +96,10 @@ template void MassFromMolarVolume<CheckEachStore>(SessionState&);
 template void MassFromMolarVolume<CheckAfterRun>(SessionState&);
 template void VolumeFromMolarVolume<CheckEachStore>(SessionState&);
 template void VolumeFromMolarVolume<CheckAfterRun>(SessionState&);
+template void MolarVolumeFromMass<CheckEachStore>(SessionState&);
+template void MolarVolumeFromMass<CheckAfterRun>(SessionState&);
+template void PressureFromMolarVolume<CheckEachStore>(SessionState&);
+template void PressureFromMolarVolume<CheckAfterRun>(SessionState&);
 
 template <class Check>
 bool ComputeSelectedCase(SessionState& s, SolverObserver& observer) {
@@ -96,10 +110,18 @@ bool ComputeSelectedCase(SessionState& s, SolverObserver& observer) {
   }
 }
 
+template <class Check>
+void PascalFromGauge(SessionState& s) {
+  s.PressurePascal = Check::Store(Load(s.PressureGauge) * Load(6894.757f));
+}
+
 void ReportPressures(SessionState& s) {
   AbsoluteToGauge(s);
-  s.PressurePascal = StoreReal(Load(s.PressureGauge) * Load(6894.757f));
+  PascalFromGauge(s);
 }
+
+template void PascalFromGauge<CheckEachStore>(SessionState&);
+template void PascalFromGauge<CheckAfterRun>(SessionState&);
 
 template bool ComputeCase1<CheckEachStore>(SessionState&, SolverObserver&);
 template bool ComputeCase1<CheckAfterRun>(SessionState&, SolverObserver&);

@@ -27,6 +27,8 @@ template <class Check = CheckEachStore>
 // the gauge pressure was given): PressureGauge from PressureAtm, then
 // PressurePascal from it.
 void ReportPressures(SessionState& state);
+template <class Check = CheckEachStore>
+void PascalFromGauge(SessionState& state);
 
 // Cases 1 and 3 in their parts, for rows solved side by side: the
 // absolute pressure and temperature the solve starts from, then (after
@@ -37,6 +39,12 @@ template <class Check>
 void MassFromMolarVolume(SessionState& state);
 template <class Check>
 void VolumeFromMolarVolume(SessionState& state);
+// Case 2 in its parts: the molar volume from the mass and the volume, then
+// the equation evaluated for the pressure, absolute and gauge.
+template <class Check>
+void MolarVolumeFromMass(SessionState& state);
+template <class Check>
+void PressureFromMolarVolume(SessionState& state);
 
 // The unit conversions, each one formula.
 template <class Check = CheckEachStore>

@@ -1,0 +1,71 @@
+#include "eos/state_computation.h"
+
+#include "eos/calculation_cases.h"
+#include "eos/molar_volume_solver.h"
+
+namespace {
+
+template <class Check>
+void ComputeFigures(SessionState& s, StateFigures& f, StateQuantity& forming) {
+  const Extended absolute = Load(s.PressureGauge) + Load(s.AtmospherePsi);
+  forming = StateQuantity::AbsolutePressurePsi;
+  f.absolutePsi = Check::Store(absolute);
+  forming = StateQuantity::AbsolutePressureKPa;
+  f.absoluteKPa = Check::Store((absolute * Load(6894.757f)) / 1000);
+  forming = StateQuantity::Kelvin;
+  f.kelvin = Check::Store(((Load(s.Temperature) - 32) * 5) / 9 + 273.15L);
+  forming = StateQuantity::Density;
+  f.density = Check::Store(Load(s.Mass) / Load(s.Volume));
+  f.molarVolume = s.MolarVolume;
+  forming = StateQuantity::Compressibility;
+  f.compressibility = Check::Store((Load(s.PressureAtm) * Load(s.MolarVolume)) /
+                                   (Load(s.GasConstant) * Load(s.TemperatureK)));
+}
+
+// The steps of ComputeSelectedCase and ReportPressures, each named before
+// it runs.
+template <class Check>
+bool ComputeSteps(SessionState& s, SolverObserver& observer, StateFigures& f, StateQuantity& forming) {
+  const int caseNumber = ChoiceNumber(s.CaseNumber);
+  if (caseNumber == 2) {
+    forming = StateQuantity::AbsoluteTemperature;
+    FahrenheitToKelvin<Check>(s);
+    forming = StateQuantity::MolarVolume;
+    MolarVolumeFromMass<Check>(s);
+    forming = StateQuantity::Pressure;
+    PressureFromMolarVolume<Check>(s);
+  } else {
+    forming = StateQuantity::AbsolutePressure;
+    GaugeToAbsolute<Check>(s);
+    forming = StateQuantity::AbsoluteTemperature;
+    FahrenheitToKelvin<Check>(s);
+    forming = StateQuantity::MolarVolume;
+    if (!SolveMolarVolumeWith<Check>(s, observer)) return false;
+    if (caseNumber == 1) {
+      forming = StateQuantity::Mass;
+      MassFromMolarVolume<Check>(s);
+    } else {
+      forming = StateQuantity::Volume;
+      VolumeFromMolarVolume<Check>(s);
+    }
+  }
+  forming = StateQuantity::GaugePressure;
+  AbsoluteToGauge<Check>(s);
+  forming = StateQuantity::PascalPressure;
+  PascalFromGauge<Check>(s);
+  ComputeFigures<Check>(s, f, forming);
+  return true;
+}
+
+}  // namespace
+
+bool ComputeState(SessionState& s, SolverObserver& observer, StateFigures& figures, StateQuantity& forming) {
+  if (s.Increment > 0) {
+    const SessionReals start = s.Reals();
+    const bool converged = ComputeSteps<CheckAfterRun>(s, observer, figures, forming);
+    if (!ArithmeticFaultsPending()) return converged;
+    ClearArithmeticFaults();
+    s.Reals() = start;
+  }
+  return ComputeSteps<CheckEachStore>(s, observer, figures, forming);
+}

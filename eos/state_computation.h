@@ -1,0 +1,42 @@
+#pragma once
+// One state computed whole, for a front end that shows more than the
+// report: the selected case, the report's two pressures and the figures
+// that follow from the stored Reals. It raises as every computation does;
+// `forming` names at every moment the quantity being formed, so that a
+// caller that takes the error can say which one could not be computed.
+#include "eos/solver_observer.h"
+#include "session/session_state.h"
+
+enum class StateQuantity {
+  AbsolutePressure,     // PressureAtm from the gauge pressure (cases 1 and 3)
+  AbsoluteTemperature,  // TemperatureK, the equation's kelvin
+  MolarVolume,          // the solve (cases 1 and 3) or mass and volume (case 2)
+  Pressure,             // case 2: the equation evaluated
+  Mass,
+  Volume,
+  GaugePressure,        // the report's pressures
+  PascalPressure,
+  AbsolutePressurePsi,  // the figures beyond the report
+  AbsolutePressureKPa,
+  Kelvin,
+  Density,
+  Compressibility,
+};
+
+// Each an extended formula over stored Reals, rounded once.
+struct StateFigures {
+  Real absolutePsi = 0;  // PressureGauge + AtmospherePsi
+  Real absoluteKPa = 0;  // the same times 6894.757 Pa/psi, in kPa
+  Real kelvin = 0;       // Temperature on the kelvin scale, 273.15 K at 32 deg F
+  Real density = 0;      // Mass / Volume: g/l, which is kg/m^3
+  Real molarVolume = 0;  // MolarVolume as the case left it, l/mol
+  Real compressibility = 0;  // Z = PressureAtm MolarVolume / (GasConstant TemperatureK)
+};
+
+// Computes the state of the session's gas, case, temperature and given
+// values into the session and `figures`; false, with no figures, when the
+// solver gave up. While Increment is positive the solver tells nothing and
+// the state is first computed with one fault test at its end, then, only
+// if that saw a fault, again from its start with every store checked.
+[[nodiscard]] bool ComputeState(SessionState& state, SolverObserver& observer, StateFigures& figures,
+                                StateQuantity& forming);
