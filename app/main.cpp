@@ -1,12 +1,14 @@
-// tarvolin: the console calculator for the state of a real gas.
+// tarvolin: the console calculator for the state of a real gas. Without
+// arguments the dialogue; with them the command line, which touches no
+// terminal.
 #include <unistd.h>
 
 #include <string>
 
+#include "cli/command_line_run.h"
+#include "cli/options.h"
 #include "console/output/output_stream.h"
 #include "console/standard_streams.h"
-#include "dialogue/command_line.h"
-#include "dialogue/command_line_run.h"
 #include "dialogue/main_program.h"
 
 namespace {
@@ -26,7 +28,6 @@ int main(int argc, char** argv) {
   std::string refusal;
   StandardError error;
   if (!ParseCommandLine(argc, argv, line, refusal)) return RefuseCommandLine(error, refusal);
-  // Without options the dialogue; everything else touches no terminal.
   if (line.request == Request::Dialogue) return RunOnStandardStreams(MainProgram);
   FileOutput output(STDOUT_FILENO);
   return RunCommandLine(line, output, error);

@@ -1,224 +1,222 @@
-#include "dialogue/command_line_run.h"
+#include "cli/command_line_run.h"
 
-#include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <string>
 
-#include "console/console.h"
-#include "console/input/redirected_keys.h"
-#include "console/program_runtime.h"
-#include "dialogue/gas_list.h"
-#include "dialogue/result_report.h"
-#include "eos/calculation_cases.h"
-#include "eos/range_table.h"
-#include "gasdata/gas_table.h"
+#include "cli/csv_report.h"
+#include "cli/exit_status.h"
+#include "cli/gas_list.h"
+#include "cli/quoted_text.h"
+#include "cli/state_input.h"
+#include "cli/state_run.h"
+#include "cli/states_file.h"
+#include "cli/table_steps.h"
+#include "cli/text_report.h"
+#include "cli/usage.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: tarvolin                          the dialogue\n"
-    "       tarvolin --gas=GAS --temperature=F VALUES [--csv]\n"
-    "       tarvolin --gas=GAS --range=START,STOP,STEP VALUES [--csv]\n"
-    "       tarvolin --gases [--csv]\n"
-    "       tarvolin --help | --version\n"
-    "\n"
-    "Computes the state of a real gas with the Beattie-Bridgeman equation of\n"
-    "state: for one of ten gases at a temperature (deg F), the mass from volume\n"
-    "and gauge pressure, the pressure from volume and mass, or the volume from\n"
-    "pressure and mass; also as a table over a range of temperatures.\n"
-    "\n"
-    "VALUES are two of:\n"
-    "  --volume=L      litres\n"
-    "  --pressure=PSIG gauge pressure, psi\n"
-    "  --mass=G        grams\n"
-    "and the third is computed. GAS is its number (1 to 10) or its name, in\n"
-    "any case, with a blank or a hyphen between words (carbon-dioxide).\n"
-    "  --range=START,STOP,STEP  in place of --temperature: the range table\n"
-    "  --csv           comma-separated values, each figure as stored\n"
-    "  --gases         the ten gases and their constants\n"
-    "\n"
-    "Without options the dialogue runs. At a terminal it shows a text screen\n"
-    "of 80 (or 40) columns. With standard input redirected it reads one answer\n"
-    "a line; with standard output redirected it writes the whole dialogue as a\n"
-    "transcript:\n"
-    "  printf '7\\n70\\n2\\n10,100\\nE\\n' | tarvolin\n"
-    "\n"
-    "Exit status: 0 after the answer E or Ctrl-C, or a computed state; 255\n"
-    "after a refused argument, a fatal error, a solve that did not converge,\n"
-    "an input that ends before E, or a standard stream that failed.\n"
-    "\n"
-    "See tarvolin(1).\n";
-
-constexpr char kVersion[] = "tarvolin " TARVOLIN_VERSION "\n";
-
-// The dialogue's lines with Unix line ends: each CR LF the console writes
-// becomes LF. A CR is held until the next byte shows whether LF follows.
-class LineFeedOutput final : public OutputStream {
- public:
-  explicit LineFeedOutput(OutputStream& to) : to_(to) {}
-  void Write(const char* bytes, std::size_t count) override {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (heldReturn_) {
-        heldReturn_ = false;
-        if (bytes[i] != '\n') to_.Put('\r');
-      }
-      if (bytes[i] == '\r') {
-        to_.Write(bytes + from, i - from);
-        heldReturn_ = true;
-        from = i + 1;
-      }
-    }
-    to_.Write(bytes + from, count - from);
-  }
-  void Flush() override { to_.Flush(); }
-  // A CR still held at the end was a lone one.
-  void Finish() {
-    if (heldReturn_) to_.Put('\r');
-    heldReturn_ = false;
-  }
-
- private:
-  OutputStream& to_;
-  bool heldReturn_ = false;
-};
-
-void WriteText(OutputStream& to, const char* text) { to.Write(text, std::strlen(text)); }
-
-// The values as one CSV record, written at once: numbers need no quotes.
-void WriteRecord(OutputStream& to, const Real* values, std::size_t count) {
-  constexpr std::size_t kFieldCapacity = 16;  // "-1.17549435e-38" is the longest
-  char record[5 * (kFieldCapacity + 1)];
-  std::size_t used = 0;
-  for (std::size_t i = 0; i < count && i < 5; ++i) {
-    if (i > 0) record[used++] = ',';
-    used += ShortestText(values[i], record + used, kFieldCapacity);
-  }
-  record[used++] = '\n';
-  to.Write(record, used);
+void Tell(OutputStream& error, const std::string& why) {
+  const std::string text = "tarvolin: " + why + "\n";
+  error.Write(text.data(), text.size());
+  error.Flush();
 }
 
-// The header comes with the first row, so that a table whose first row
-// fails leaves nothing written; a table of no rows is the header alone.
-class CsvRows final : public TableRowSink {
+void WriteText(OutputStream& output, const char* text) { output.Write(text, std::strlen(text)); }
+
+// The solver's iterations, one line each on standard error.
+class IterationLines final : public SolverObserver {
  public:
-  explicit CsvRows(OutputStream& to) : to_(to) {}
-  void Row(const TableRow& row) override {
-    Header();
-    const Real values[] = {row.Temperature, row.PressureGauge, row.Volume, row.Mass};
-    WriteRecord(to_, values, 4);
-  }
-  void Header() {
-    if (!headed_) WriteText(to_, "temperature_F,pressure_psig,volume_L,mass_g\n");
-    headed_ = true;
-  }
+  explicit IterationLines(OutputStream& to) : to_(to) {}
+  void IterationDifference(Real difference) override { WriteIterationText(to_, difference); }
 
  private:
   OutputStream& to_;
-  bool headed_ = false;
 };
 
-void StartSession(const CommandLine& line, SessionState& s) {
-  LoadGasTable(s);
-  s.GasNumber = static_cast<Real>(line.gasNumber);
-  s.CaseNumber = static_cast<Real>(line.caseNumber);
-  s.Volume = line.volume;
-  s.PressureGauge = line.pressureGauge;
-  s.Mass = line.mass;
-  if (line.request == Request::Table) {
-    // The rows start at RangeStart, which they set Temperature to.
-    s.RangeStart = line.rangeStart;
-    s.RangeStop = line.rangeStop;
-    s.Increment = line.increment;
+struct Run {
+  const CommandLine& line;
+  OutputStream& output;
+  OutputStream& error;
+  IterationLines iterations{error};
+  StateRunner runner{line.verbose ? &iterations : nullptr};
+};
+
+StateTexts OptionTexts(const CommandLine& line) {
+  const auto text = [&](CommandLine::Value v) { return line.given[v] ? &line.text[v] : nullptr; };
+  StateTexts texts;
+  texts.gas = text(CommandLine::Gas);
+  texts.temperature = text(CommandLine::Temperature);
+  texts.volume = text(CommandLine::Volume);
+  texts.pressure = text(CommandLine::Pressure);
+  texts.mass = text(CommandLine::Mass);
+  return texts;
+}
+
+int OneState(Run& run) {
+  StateInput input;
+  std::string why;
+  if (!ReadStateInput(OptionTexts(run.line), input, why)) return RefuseCommandLine(run.error, why);
+  ComputedState state;
+  if (!GivenValuesArePossible(input, true, why) || !TemperatureIsPossible(input.temperature, "--temperature", why) ||
+      !run.runner.Run(input, input.temperature, state, why)) {
+    Tell(run.error, why);
+    return kStatusNotComputed;
+  }
+  if (run.line.csv) {
+    WriteCsvHeader(run.output, false);
+    WriteCsvRecord(run.output, state, false);
   } else {
-    s.Temperature = line.temperature;
+    WriteStateText(run.output, state);
   }
+  return kStatusDone;
 }
 
-// What the dialogue prints for the same answers, with LF line ends; false
-// when the solver gave up.
-bool WriteDialogueText(const CommandLine& line, SessionState& s, OutputStream& output) {
-  LineFeedOutput lines(output);
-  MemoryInput noInput(nullptr, 0);
-  RedirectedKeys noKeys(noInput);
-  Console console(ConsoleDevices{noKeys, lines, true, true, nullptr, TextPage::kMaxRows, TextPage::kMaxColumns});
-  const bool converged =
-      line.request == Request::Table ? PrintRangeTable(s, console) == TableEnd::Finished : ReportState(s, console);
-  lines.Finish();
-  return converged;
+int Table(Run& run) {
+  StateInput input;
+  TableSteps steps;
+  std::string why;
+  if (!ReadStateInput(OptionTexts(run.line), input, why) || !ReadTableSteps(run.line.text[CommandLine::Range], steps, why))
+    return RefuseCommandLine(run.error, why);
+  if (!GivenValuesArePossible(input, true, why)) {
+    Tell(run.error, why);
+    return kStatusNotComputed;
+  }
+  if (run.line.csv) WriteCsvHeader(run.output, false);
+  else WriteTableHeadingText(run.output);
+  ComputedState state;
+  for (std::uint64_t i = 0; i <= steps.lastIndex; ++i) {
+    const Real temperature = RowTemperature(steps, i);
+    const std::string row = "the row at " + RealText(temperature) + " deg F";
+    if (!(Load(temperature) > -459.67L)) {
+      Tell(run.error, row + ": at or below absolute zero (-459.67 deg F)");
+      return kStatusNotComputed;
+    }
+    if (!run.runner.Run(input, temperature, state, why)) {
+      run.output.Flush();
+      Tell(run.error, row + ": " + why);
+      return kStatusNotComputed;
+    }
+    if (run.line.csv) WriteCsvRecord(run.output, state, false);
+    else WriteTableRowText(run.output, state);
+  }
+  return kStatusDone;
 }
 
-bool WriteCsv(const CommandLine& line, SessionState& s, OutputStream& output) {
-  // The figures only: the solver's iterations are not shown.
-  SilentSolver silent;
-  if (line.request == Request::Table) {
-    CsvRows rows(output);
-    if (RangeTableRows(s, rows, silent) != TableEnd::Finished) return false;
-    rows.Header();
-    return true;
+// One record of a batch: its state computed, or why not.
+bool BatchRecord(Run& run, const StateRecord& record, ComputedState& state, const GasRecord*& gas, std::string& why) {
+  const auto text = [&](StateColumn c, bool emptyIsAbsent) -> const std::string* {
+    const int i = static_cast<int>(c);
+    if (!record.given[i]) return nullptr;
+    if (emptyIsAbsent && record.fields[i].find_first_not_of(" \t") == std::string::npos) return nullptr;
+    return &record.fields[i];
+  };
+  StateTexts texts;
+  texts.optionLabels = false;
+  texts.gas = text(StateColumn::Gas, true);
+  texts.temperature = text(StateColumn::Temperature, true);
+  texts.volume = text(StateColumn::Volume, true);
+  texts.pressure = text(StateColumn::Pressure, true);
+  texts.mass = text(StateColumn::Mass, true);
+  gas = nullptr;
+  if (texts.temperature == nullptr) {
+    why = "the record gives no temperature";
+    return false;
   }
-  if (!ComputeSelectedCase(s, silent)) return false;
-  ReportPressures(s);
-  WriteText(output, "temperature_F,pressure_psig,pressure_Pa,volume_L,mass_g\n");
-  const Real values[] = {s.Temperature, s.PressureGauge, s.PressurePascal, s.Volume, s.Mass};
-  WriteRecord(output, values, 5);
-  return true;
+  StateInput input;
+  if (!ReadStateInput(texts, input, why)) return false;
+  gas = &run.runner.Gas(input.gasNumber);
+  if (!GivenValuesArePossible(input, false, why) || !TemperatureIsPossible(input.temperature, "temperature", why))
+    return false;
+  return run.runner.Run(input, input.temperature, state, why);
 }
 
-// The ending's line as the dialogue writes it, or the failed stream's.
-int ReportEnding(OutputStream& error, const ProgramEnding& ending) {
-  char line[kFailureLineSize];
-  if (const std::size_t length = FailureLine(ending, line, sizeof line); length > 0) {
-    error.Write(line, length);
-    error.Flush();
-    return 255;
+int Batch(Run& run) {
+  const std::string& path = run.line.text[CommandLine::States];
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Tell(run.error, "cannot open " + QuotedText(path) + ": " + std::strerror(errno));
+    return kStatusTrouble;
   }
-  ErrorReportLine(ending, line, sizeof line);
-  return RefuseCommandLine(error, line);
+  const std::string name = standardInput ? "standard input" : QuotedText(path);
+  StatesFile file(fd);
+  StateRecord record;
+  ComputedState state;
+  std::string why;
+  int status = kStatusDone;
+  std::uint64_t records = 0, failed = 0;
+  bool first = true;
+  if (run.line.csv) WriteCsvHeader(run.output, true);
+  for (;;) {
+    const StatesFile::Status read = file.Next(record);
+    if (read == StatesFile::Status::End) break;
+    if (read != StatesFile::Status::Record) {
+      run.output.Flush();
+      if (read == StatesFile::Status::Malformed) Tell(run.error, name + ": " + file.Problem());
+      else Tell(run.error, "cannot read " + name + ": " + std::strerror(file.ErrnoValue()));
+      status = kStatusTrouble;
+      break;
+    }
+    ++records;
+    const GasRecord* gas = nullptr;
+    if (BatchRecord(run, record, state, gas, why)) {
+      if (run.line.csv) {
+        WriteCsvRecord(run.output, state, true);
+      } else {
+        if (!first) run.output.Put('\n');
+        WriteStateText(run.output, state);
+      }
+      first = false;
+      continue;
+    }
+    ++failed;
+    status = kStatusNotComputed;
+    if (run.line.csv) {
+      WriteCsvFailure(run.output, gas, why);
+    } else {
+      run.output.Flush();
+      Tell(run.error, "line " + std::to_string(record.line) + ": " + why);
+    }
+  }
+  if (!standardInput) close(fd);
+  if (failed > 0 && status == kStatusNotComputed && run.line.csv)
+    Tell(run.error, std::to_string(failed) + " of " + std::to_string(records) + " states could not be computed");
+  return status;
+}
+
+int Dispatch(Run& run) {
+  switch (run.line.request) {
+    case Request::Help: WriteText(run.output, kUsageText); return kStatusDone;
+    case Request::Version: WriteText(run.output, kVersionText); return kStatusDone;
+    case Request::Gases: WriteGasList(run.output, run.line.csv); return kStatusDone;
+    case Request::State: return OneState(run);
+    case Request::Table: return Table(run);
+    case Request::States: return Batch(run);
+    case Request::Dialogue: break;
+  }
+  return kStatusTrouble;
 }
 
 }  // namespace
 
 int RefuseCommandLine(OutputStream& error, const std::string& why) {
-  const std::string text = "tarvolin: " + why + "\n";
-  error.Write(text.data(), text.size());
-  error.Flush();
-  return 255;
-}
-
-std::size_t ShortestText(Real value, char* out, std::size_t capacity) {
-  const std::to_chars_result result = std::to_chars(out, out + capacity, value);
-  return result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - out) : 0;
+  Tell(error, why);
+  return kStatusTrouble;
 }
 
 int RunCommandLine(const CommandLine& line, OutputStream& output, OutputStream& error) {
   try {
     ResetArithmetic();
-    bool done = true;
-    if (line.request == Request::Help) {
-      WriteText(output, kUsage);
-    } else if (line.request == Request::Version) {
-      WriteText(output, kVersion);
-    } else if (line.request == Request::Gases) {
-      WriteGasList(output, line.csv);
-    } else {
-      SessionState s;
-      StartSession(line, s);
-      done = line.csv ? WriteCsv(line, s, output) : WriteDialogueText(line, s, output);
-    }
+    Run run{line, output, error};
+    const int status = Dispatch(run);
     output.Flush();
-    if (!done) return RefuseCommandLine(error, "Newton method did not converge");
-    return 0;
-  } catch (...) {
-    const ProgramEnding ending = CaughtEnding();
-    ResetArithmetic();
-    if (ending.failure != StreamFailure::None) return ReportEnding(error, ending);
-    // The rows finished before the fault stay written.
-    try {
-      output.Flush();
-    } catch (...) {
-      return ReportEnding(error, CaughtEnding());
-    }
-    return ReportEnding(error, ending);
+    return status;
+  } catch (const OutputFailed& failure) {
+    Tell(error, std::string("cannot write standard output: ") + std::strerror(failure.errnoValue));
+    return kStatusTrouble;
   }
 }

@@ -1,10 +1,10 @@
-#include "dialogue/gas_list.h"
+#include "cli/gas_list.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "dialogue/command_line_run.h"
+#include "console/number/number_format.h"
 #include "gasdata/gas_table.h"
 
 namespace {

@@ -1,30 +1,32 @@
-#include "dialogue/command_line.h"
+#include "cli/options.h"
 
 #include <getopt.h>
 
-#include <cctype>
 #include <cstring>
+#include <string_view>
 
-#include "console/input/item_scanner.h"
-#include "gasdata/gas_table.h"
+#include "cli/quoted_text.h"
 
 namespace {
 
-// The options in the order the usage lists them; each value option has
-// its own code, so that one given twice can be told.
-enum Option : int {
+// Every option has its own code, so that one given twice can be told: the
+// value options first, in the order of CommandLine::Value.
+enum Code : int {
   kGas = 256,
   kTemperature,
   kVolume,
   kPressure,
   kMass,
   kRange,
+  kStates,
   kCsv,
+  kVerbose,
   kGases,
   kHelp,
   kVersion,
-  kOptionCount
+  kAfterLast
 };
+static_assert(kStates - kGas + 1 == CommandLine::kValues);
 
 constexpr option kOptions[] = {
     {"gas", required_argument, nullptr, kGas},
@@ -33,169 +35,142 @@ constexpr option kOptions[] = {
     {"pressure", required_argument, nullptr, kPressure},
     {"mass", required_argument, nullptr, kMass},
     {"range", required_argument, nullptr, kRange},
+    {"states", required_argument, nullptr, kStates},
     {"csv", no_argument, nullptr, kCsv},
+    {"verbose", no_argument, nullptr, kVerbose},
     {"gases", no_argument, nullptr, kGases},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
+constexpr int kOptionCount = kAfterLast - kGas;
+constexpr char kShortOptions[] = "+:hV";
 
-const char* OptionName(int code) { return kOptions[code - kGas].name; }
+const char* NameOf(int code) { return kOptions[code - kGas].name; }
 
-std::string Quoted(const char* text) { return std::string("'") + text + "'"; }
+std::string Dashed(int code) { return std::string("--") + NameOf(code); }
 
-// Lower case, a hyphen read as a blank: the form names are compared in.
-std::string Folded(const char* text, std::size_t length) {
-  std::string folded(text, length);
-  for (char& c : folded) c = c == '-' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
+// "--v" where more than one option starts so: getopt_long would call it
+// unknown. Empty when the argument is no such abbreviation.
+std::string AmbiguityOf(const char* argument) {
+  if (std::strncmp(argument, "--", 2) != 0 || argument[2] == '\0') return {};
+  std::string_view name(argument + 2);
+  name = name.substr(0, name.find('='));
+  int matches[kOptionCount];
+  int count = 0;
+  for (int i = 0; i < kOptionCount; ++i) {
+    const std::string_view option = kOptions[i].name;
+    if (option == name) return {};
+    if (option.starts_with(name)) matches[count++] = i;
+  }
+  if (count < 2) return {};
+  std::string why = "option " + QuotedText(std::string_view(argument, 2 + name.size())) + " is ambiguous: it could be ";
+  for (int k = 0; k < count; ++k) {
+    if (k > 0) why += k + 1 == count ? (count > 2 ? ", or " : " or ") : ", ";
+    why += std::string("--") + kOptions[matches[k]].name;
+  }
+  return why;
+}
+
+// The refusal of what getopt_long did not take in `argument`.
+std::string NotTaken(int code, const char* argument) {
+  if (code == ':') {
+    std::string_view name(argument);
+    if (name.starts_with("--")) return "option " + QuotedText(name.substr(0, name.find('='))) + " needs a value";
+    return "option " + QuotedText(name) + " needs a value";
+  }
+  // A long option that takes no value, given one.
+  std::string_view text(argument);
+  if (text.starts_with("--") && text.find('=') != std::string_view::npos) {
+    const std::string_view name = text.substr(2, text.find('=') - 2);
+    for (int i = 0; i < kOptionCount; ++i)
+      if (kOptions[i].has_arg == no_argument && std::string_view(kOptions[i].name).starts_with(name) && !name.empty())
+        return std::string("option --") + kOptions[i].name + " takes no value";
+  }
+  return "unknown option " + QuotedText(text) + " (see tarvolin --help)";
+}
+
+bool Refuse(std::string& refusal, std::string why) {
+  refusal = std::move(why);
+  return false;
 }
 
 }  // namespace
 
-int GasNamed(const char* text) {
-  const std::size_t length = std::strlen(text);
-  if (length >= 1 && length <= 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
-      std::isdigit(static_cast<unsigned char>(text[length - 1]))) {
-    const int number = length == 1 ? text[0] - '0' : (text[0] - '0') * 10 + (text[1] - '0');
-    return number >= 1 && number <= GasTable::kRows ? number : 0;
-  }
-  SessionState table;
-  LoadGasTable(table);
-  const std::string wanted = Folded(text, length);
-  for (int number = 1; number <= GasTable::kRows; ++number) {
-    const Text& name = table.Gases.Row(number).Name;
-    if (Folded(name.data(), name.size()) == wanted) return number;
-  }
-  return 0;
-}
-
-bool ScanValues(const char* text, Real* values, int count) {
-  const std::size_t length = std::strlen(text);
-  if (std::strspn(text, " ") == length) return false;
-  const ItemKind kinds[StagedValues::kMaxItems] = {ItemKind::RealItem, ItemKind::RealItem, ItemKind::RealItem};
-  StagedValues staged;
-  if (ScanLine(text, length, kinds, count, staged).outcome != ScanOutcome::Accepted) return false;
-  for (int i = 0; i < count; ++i) values[i] = staged.numbers[i];
-  return true;
-}
+const char* OptionName(CommandLine::Value value) { return NameOf(kGas + value); }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& refusal) {
   line = CommandLine{};
-  const char* given[kOptionCount] = {};
   bool seen[kOptionCount] = {};
-  // Messages are ours; a leading '+' stops at the first operand, a ':'
-  // tells a missing value from an unknown option.
+  // The messages are ours; '+' stops at the first operand, ':' tells a
+  // missing value from an unknown option.
   opterr = 0;
-  optind = 0;  // a fresh scan, also when called again
+  optind = 0;  // a fresh scan, also when called again; it starts at argv[1]
   for (;;) {
-    const int previous = optind;
-    const int code = getopt_long(argc, argv, "+:", kOptions, nullptr);
+    // Where the next option starts: past argv[0] on the first call.
+    const int argument = optind == 0 ? 1 : optind;
+    if (argument < argc) {
+      if (std::string why = AmbiguityOf(argv[argument]); !why.empty()) return Refuse(refusal, why);
+    }
+    const int code = getopt_long(argc, argv, kShortOptions, kOptions, nullptr);
     if (code == -1) break;
     if (code == '?' || code == ':') {
-      const char* text = argv[optind > previous ? optind - 1 : previous];
-      if (code == ':') {
-        refusal = std::string("option ") + Quoted(text) + " needs a value";
-      } else {
-        refusal = std::string("unknown option ") + Quoted(text) + " (see tarvolin --help)";
-      }
-      return false;
+      // A cluster of short options is named whole; getopt_long has moved
+      // past it when its last letter was the one it did not take.
+      const int at = optind > argument ? optind - 1 : argument;
+      return Refuse(refusal, NotTaken(code, argv[at]));
     }
-    if (seen[code]) {
-      refusal = std::string("--") + OptionName(code) + " is given twice";
-      return false;
+    const int option = code == 'h' ? kHelp : code == 'V' ? kVersion : code;
+    if (seen[option - kGas]) return Refuse(refusal, Dashed(option) + " is given twice");
+    seen[option - kGas] = true;
+    if (option < kCsv) {
+      line.given[option - kGas] = true;
+      line.text[option - kGas] = optarg;
     }
-    seen[code] = true;
-    given[code] = optarg;
   }
-  if (optind < argc) {
-    refusal = std::string("unexpected argument ") + Quoted(argv[optind]) + " (see tarvolin --help)";
-    return false;
-  }
+  if (optind < argc)
+    return Refuse(refusal, "unexpected argument " + QuotedText(argv[optind]) + " (see tarvolin --help)");
 
-  const bool anyValue = seen[kGas] || seen[kTemperature] || seen[kVolume] || seen[kPressure] || seen[kMass] ||
-                        seen[kRange];
-  if (seen[kHelp] || seen[kVersion]) {
-    if (seen[kHelp] && seen[kVersion]) {
-      refusal = "give --help or --version, not both";
-      return false;
-    }
-    const char* alone = seen[kHelp] ? "--help" : "--version";
-    if (anyValue || seen[kCsv] || seen[kGases]) {
-      refusal = std::string(alone) + " takes no other option";
-      return false;
-    }
-    line.request = seen[kHelp] ? Request::Help : Request::Version;
+  const auto has = [&](int code) { return seen[code - kGas]; };
+  bool anyValue = false;
+  for (int code = kGas; code <= kRange; ++code) anyValue = anyValue || has(code);
+  line.csv = has(kCsv);
+  line.verbose = has(kVerbose);
+
+  if (has(kHelp) || has(kVersion)) {
+    if (has(kHelp) && has(kVersion)) return Refuse(refusal, "give --help or --version, not both");
+    const int alone = has(kHelp) ? kHelp : kVersion;
+    for (int code = kGas; code < kAfterLast; ++code)
+      if (code != alone && has(code)) return Refuse(refusal, Dashed(alone) + " takes no other option");
+    line.request = has(kHelp) ? Request::Help : Request::Version;
     return true;
   }
-  if (seen[kGases]) {
-    if (anyValue) {
-      refusal = "--gases takes no value options (only --csv)";
-      return false;
-    }
+  if (has(kGases)) {
+    if (anyValue || has(kStates) || has(kVerbose)) return Refuse(refusal, "--gases takes no other option but --csv");
     line.request = Request::Gases;
-    line.csv = seen[kCsv];
+    return true;
+  }
+  if (has(kStates)) {
+    if (anyValue)
+      return Refuse(refusal, "--states takes every value from its file: give no --gas, --temperature, --range, "
+                             "--volume, --pressure or --mass with it");
+    line.request = Request::States;
     return true;
   }
   if (!anyValue) {
-    if (seen[kCsv]) {
-      refusal = "--csv needs a state to compute (--gas, --temperature or --range, and two values)";
-      return false;
-    }
+    if (line.csv || line.verbose)
+      return Refuse(refusal, Dashed(line.csv ? kCsv : kVerbose) +
+                                 " needs a state to compute (--gas, --temperature or --range, and two values)");
     return true;  // the dialogue
   }
 
   // A state: the gas, a temperature or a range, and two of the values.
-  if (!seen[kGas]) {
-    refusal = "a state needs --gas";
-    return false;
-  }
-  line.gasNumber = GasNamed(given[kGas]);
-  if (line.gasNumber == 0) {
-    refusal = std::string("--gas: unknown gas ") + Quoted(given[kGas]) + " (see tarvolin --gases)";
-    return false;
-  }
-  if (seen[kRange] && seen[kTemperature]) {
-    refusal = "--range stands in place of --temperature: give one of them";
-    return false;
-  }
-  if (!seen[kRange] && !seen[kTemperature]) {
-    refusal = "a state needs --temperature or --range";
-    return false;
-  }
-  if (seen[kTemperature] && !ScanValues(given[kTemperature], &line.temperature, 1)) {
-    refusal = std::string("--temperature: ") + Quoted(given[kTemperature]) + " is not a number";
-    return false;
-  }
-  if (seen[kRange]) {
-    Real range[3];
-    if (!ScanValues(given[kRange], range, 3)) {
-      refusal = std::string("--range: ") + Quoted(given[kRange]) + " is not START,STOP,STEP";
-      return false;
-    }
-    line.rangeStart = range[0];
-    line.rangeStop = range[1];
-    line.increment = range[2];
-  }
-  const struct {
-    Option option;
-    Real* value;
-  } values[] = {{kVolume, &line.volume}, {kPressure, &line.pressureGauge}, {kMass, &line.mass}};
-  int count = 0;
-  for (const auto& v : values) {
-    if (!seen[v.option]) continue;
-    ++count;
-    if (!ScanValues(given[v.option], v.value, 1)) {
-      refusal = std::string("--") + OptionName(v.option) + ": " + Quoted(given[v.option]) + " is not a number";
-      return false;
-    }
-  }
-  if (count != 2) {
-    refusal = "a state needs exactly two of --volume, --pressure and --mass";
-    return false;
-  }
-  line.caseNumber = !seen[kMass] ? 1 : !seen[kPressure] ? 2 : 3;
-  line.request = seen[kRange] ? Request::Table : Request::State;
-  line.csv = seen[kCsv];
+  if (!has(kGas)) return Refuse(refusal, "a state needs --gas");
+  if (has(kRange) && has(kTemperature))
+    return Refuse(refusal, "--range stands in place of --temperature: give one of them");
+  if (!has(kRange) && !has(kTemperature)) return Refuse(refusal, "a state needs --temperature or --range");
+  if (has(kVolume) + has(kPressure) + has(kMass) != 2)
+    return Refuse(refusal, "a state needs exactly two of --volume, --pressure and --mass");
+  line.request = has(kRange) ? Request::Table : Request::State;
   return true;
 }

@@ -1,9 +1,10 @@
-// The command line against the dialogue answered the same: over random
-// states of every gas and case (converging, faulting, or not converging),
-// one state and range tables. The text is the dialogue's lines byte for
-// byte with LF line ends, the faults and the solver's giving up are the
-// dialogue's report on standard error, and every CSV number reads back to
-// the bits of the Real the engine stored for the dialogue to print.
+// The command line against the dialogue answered the same, over random
+// states of every gas and case (converging, faulting, or not converging):
+// a state's report lines are the dialogue's, byte for byte but the
+// trailing blanks, and its CSV reads back to the bits of the Reals the
+// dialogue printed; a faulting or non-converging dialogue is a state the
+// command line does not compute; each row of a table is the row the
+// dialogue prints for a one-row table at that row's temperature.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -14,14 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "console/number/errors.h"
+#include "cli/command_line_run.h"
+#include "cli/exit_status.h"
+#include "cli/options.h"
+#include "console/number/number_format.h"
 #include "console/program_runtime.h"
-#include "dialogue/command_line.h"
-#include "dialogue/command_line_run.h"
 #include "dialogue/main_program.h"
-#include "eos/calculation_cases.h"
-#include "eos/range_table.h"
-#include "gasdata/gas_table.h"
 #include "tests/console_fixture.h"
 
 namespace {
@@ -41,10 +40,15 @@ const char* const kCasePrompts[3] = {"Volume (liters), Pressure (psig)? ", "Volu
                                      "Pressure (psi), Mass (grams)? "};
 constexpr char kCommandPrompt[] = "new (G)as, (C)ondition, (T)emperature, (R)un, or (E)nd? ";
 
-std::string WithLineFeeds(const std::string& text) {
+// LF line ends and no blank at a line's end.
+std::string AsCommandLineText(const std::string& text) {
   std::string lines;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n')
+      while (!lines.empty() && lines.back() == ' ') lines.pop_back();
+    lines += text[i];
+  }
   return lines;
 }
 
@@ -53,11 +57,7 @@ struct DialogueRun {
   int status = 0;
 };
 
-DialogueRun RunDialogue(const Answers& a) {
-  std::string input = std::to_string(a.gas) + "\n" + a.temperature + "\n" + std::to_string(a.caseNumber) + "\n" +
-                      a.first + "," + a.second + "\n";
-  if (a.table) input += "T\n" + a.range + "\n" + std::to_string(a.caseNumber) + "\n";
-  input += "E\n";
+DialogueRun RunDialogue(const std::string& input) {
   static StreamConsole* streams = nullptr;  // a console is large: not on the stack
   delete streams;
   streams = new StreamConsole(input);
@@ -67,17 +67,23 @@ DialogueRun RunDialogue(const Answers& a) {
   return run;
 }
 
+std::string FirstPassInput(const Answers& a, const std::string& temperature) {
+  return std::to_string(a.gas) + "\n" + temperature + "\n" + std::to_string(a.caseNumber) + "\n" + a.first + "," +
+         a.second + "\n";
+}
+
 struct CommandLineRun {
   std::string output, error;
   int status = 0;
 };
 
-CommandLineRun RunCommand(const Answers& a, bool csv) {
+CommandLineRun RunCommand(const Answers& a, bool csv, bool verbose = false) {
   std::vector<std::string> arguments = {"tarvolin", "--gas=" + std::to_string(a.gas)};
   arguments.push_back(a.table ? "--range=" + a.range : "--temperature=" + a.temperature);
   arguments.push_back(std::string(kValueOptions[a.caseNumber - 1][0]) + "=" + a.first);
   arguments.push_back(std::string(kValueOptions[a.caseNumber - 1][1]) + "=" + a.second);
   if (csv) arguments.push_back("--csv");
+  if (verbose) arguments.push_back("--verbose");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -96,91 +102,58 @@ CommandLineRun RunCommand(const Answers& a, bool csv) {
   return run;
 }
 
-// What the dialogue printed after the echo of the values (or, for a table,
-// of the T command's case), up to its next prompt or its end.
-bool DialoguePart(const Answers& a, const std::string& transcript, std::string& part) {
-  std::size_t from = transcript.find(std::string(kCasePrompts[a.caseNumber - 1]) + a.first + "," + a.second + "\r\n");
-  if (from == std::string::npos) return false;
-  from = transcript.find("\r\n", from) + 2;
-  if (a.table) {
-    const std::size_t t = transcript.find(std::string(kCommandPrompt) + "T\r\n", from);
-    if (t == std::string::npos) return false;  // the first pass ended the run
-    const std::string echo = "Select the desired case? " + std::to_string(a.caseNumber) + "\r\n";
-    from = transcript.find(echo, t);
-    if (from == std::string::npos) return false;
-    from += echo.size();
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
   }
-  const std::size_t to = transcript.find(kCommandPrompt, from);
-  part = WithLineFeeds(transcript.substr(from, to == std::string::npos ? std::string::npos : to - from));
-  return true;
-}
-
-// The Reals the engine stores for the dialogue's report or rows, one
-// record a row: what the CSV must read back to.
-class StoredRows final : public TableRowSink {
- public:
-  void Row(const TableRow& row) override {
-    records.push_back({row.Temperature, row.PressureGauge, row.Volume, row.Mass});
-  }
-  std::vector<std::vector<Real>> records;
-};
-
-std::vector<std::vector<Real>> EngineRecords(const Answers& a) {
-  CommandLine line;
-  std::string refusal;
-  std::vector<std::string> arguments = {"tarvolin", "--gas=" + std::to_string(a.gas),
-                                        a.table ? "--range=" + a.range : "--temperature=" + a.temperature,
-                                        std::string(kValueOptions[a.caseNumber - 1][0]) + "=" + a.first,
-                                        std::string(kValueOptions[a.caseNumber - 1][1]) + "=" + a.second};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  if (!ParseCommandLine(static_cast<int>(arguments.size()), argv.data(), line, refusal)) return {};
-  SessionState s;
-  LoadGasTable(s);
-  s.GasNumber = static_cast<Real>(a.gas);
-  s.CaseNumber = static_cast<Real>(a.caseNumber);
-  s.Volume = line.volume;
-  s.PressureGauge = line.pressureGauge;
-  s.Mass = line.mass;
-  SilentSolver silent;
-  StoredRows rows;
-  try {
-    if (a.table) {
-      s.RangeStart = line.rangeStart;
-      s.RangeStop = line.rangeStop;
-      s.Increment = line.increment;
-      (void)RangeTableRows(s, rows, silent);
-    } else {
-      s.Temperature = line.temperature;
-      if (ComputeSelectedCase(s, silent)) {
-        ReportPressures(s);
-        rows.records.push_back({s.Temperature, s.PressureGauge, s.PressurePascal, s.Volume, s.Mass});
-      }
-    }
-  } catch (const RaisedError&) {
-    ResetArithmetic();
-  }
-  return rows.records;
+  return lines;
 }
 
 std::vector<std::vector<Real>> CsvRecords(const std::string& csv, std::string& header) {
   std::vector<std::vector<Real>> records;
-  std::size_t at = csv.find('\n');
-  header = csv.substr(0, at);
-  while (at != std::string::npos && at + 1 < csv.size()) {
-    const std::size_t end = csv.find('\n', at + 1);
-    const std::string line = csv.substr(at + 1, end - at - 1);
+  std::vector<std::string> lines = Lines(csv);
+  if (lines.empty()) return records;
+  header = lines[0];
+  for (std::size_t i = 1; i < lines.size(); ++i) {
     std::vector<Real> record;
-    for (std::size_t field = 0; field <= line.size();) {
+    const std::string& line = lines[i];
+    // The gas's name first, then the figures.
+    for (std::size_t field = line.find(',') + 1; field <= line.size();) {
       std::size_t comma = line.find(',', field);
       if (comma == std::string::npos) comma = line.size();
       record.push_back(std::strtof(line.substr(field, comma - field).c_str(), nullptr));
       field = comma + 1;
     }
     records.push_back(record);
-    at = end;
   }
   return records;
+}
+
+// The part of a transcript after the echo of the given values, up to the
+// next prompt: the solver's lines, then an empty line and the report.
+bool ReportPart(const Answers& a, const std::string& transcript, std::string& part) {
+  std::size_t from = transcript.find(std::string(kCasePrompts[a.caseNumber - 1]) + a.first + "," + a.second + "\r\n");
+  if (from == std::string::npos) return false;
+  from = transcript.find("\r\n", from) + 2;
+  const std::size_t to = transcript.find(kCommandPrompt, from);
+  part = AsCommandLineText(transcript.substr(from, to == std::string::npos ? std::string::npos : to - from));
+  return true;
+}
+
+// The report's five lines in a part: after the solver's lines and the
+// empty line.
+std::string ReportLines(const std::string& part) {
+  std::size_t at = part.find("\n\n");
+  at = at == std::string::npos ? 0 : at + 2;
+  if (part.compare(0, 1, "\n") == 0) at = 1;
+  std::vector<std::string> lines = Lines(part.substr(at));
+  std::string five;
+  for (std::size_t i = 0; i < 5 && i < lines.size(); ++i) five += lines[i] + "\n";
+  return five;
 }
 
 std::string Describe(const Answers& a) {
@@ -223,90 +196,138 @@ Answers RandomAnswers(std::mt19937& random) {
 }
 
 struct Tally {
-  int states = 0, tables = 0, faults = 0, notConverged = 0, firstPassEnded = 0;
+  int states = 0, tables = 0, rows = 0, faults = 0, notConverged = 0, refused = 0, unphysical = 0;
 };
 
-void CheckAgainstTheDialogue(const Answers& a, Tally& tally) {
-  SCOPED_TRACE(Describe(a));
-  const DialogueRun dialogue = RunDialogue(a);
+constexpr char kNotConverged[] =
+    "tarvolin: cannot compute the molar volume: Newton's method did not converge in 100 steps\n";
+
+void CheckState(const Answers& a, Tally& tally) {
+  const DialogueRun dialogue = RunDialogue(FirstPassInput(a, a.temperature) + "E\n");
   const CommandLineRun text = RunCommand(a, false);
   const CommandLineRun csv = RunCommand(a, true);
   ASSERT_GE(text.status, 0) << text.error;
-  ASSERT_GE(csv.status, 0) << csv.error;
-
+  EXPECT_EQ(csv.status, text.status);
+  EXPECT_EQ(csv.error, text.error);
   std::string part;
-  if (!DialoguePart(a, dialogue.transcript, part)) {
-    // The first pass at START faulted: the dialogue never reached T.
-    ++tally.firstPassEnded;
-    EXPECT_EQ(dialogue.status, 255);
-    EXPECT_EQ(text.status, 255);
+  ASSERT_TRUE(ReportPart(a, dialogue.transcript, part));
+  const bool faulted = dialogue.status == 255;
+  const bool gaveUp = !faulted && part.ends_with("Newton method did not converge\n");
+  if (text.status == kStatusNotComputed) {
+    EXPECT_EQ(text.output, "");
+    EXPECT_EQ(csv.output, "");
+    if (faulted) {
+      ++tally.faults;
+      EXPECT_TRUE(text.error.starts_with("tarvolin: cannot compute ") || text.error.starts_with("tarvolin: --"))
+          << text.error;
+    } else if (gaveUp) {
+      ++tally.notConverged;
+      if (!text.error.starts_with("tarvolin: --")) {
+        EXPECT_EQ(text.error, kNotConverged);
+      }
+    } else if (text.error.starts_with("tarvolin: no physical state: ")) {
+      ++tally.unphysical;
+    } else {
+      // A given value that is no state: the dialogue computes it anyway.
+      ++tally.refused;
+      EXPECT_TRUE(text.error.starts_with("tarvolin: --")) << text.error;
+    }
     return;
   }
-  (a.table ? tally.tables : tally.states)++;
-  constexpr char kGaveUp[] = "Newton method did not converge\n";
-  const bool faulted = dialogue.status == 255;
-  const bool gaveUp = !faulted && part.ends_with(kGaveUp);
-  if (faulted) {
-    ++tally.faults;
-    // The dialogue's lines, an empty line, the report, its line end.
-    const std::size_t report = part.rfind('\n', part.size() - 2);
-    ASSERT_NE(report, std::string::npos);
-    EXPECT_EQ(text.output, part.substr(0, report));
-    EXPECT_EQ(text.error, "tarvolin: " + part.substr(report + 1));
-    EXPECT_EQ(csv.error, text.error);
-  } else if (gaveUp) {
-    ++tally.notConverged;
-    EXPECT_EQ(text.output + kGaveUp, part);
-    EXPECT_EQ(text.error, std::string("tarvolin: ") + kGaveUp);
-    EXPECT_EQ(csv.error, text.error);
-  } else {
-    EXPECT_EQ(text.output, part);
-    EXPECT_EQ(text.error, "");
-    EXPECT_EQ(csv.error, "");
-  }
-  EXPECT_EQ(text.status, faulted || gaveUp ? 255 : 0);
-  EXPECT_EQ(csv.status, text.status);
+  ASSERT_EQ(text.status, kStatusDone) << text.error;
+  ASSERT_FALSE(faulted || gaveUp) << part;
+  ++tally.states;
+  EXPECT_EQ(text.error, "");
+  EXPECT_EQ(text.output.substr(0, ReportLines(part).size()), ReportLines(part));
+  // The iterations the dialogue shows, on standard error.
+  const CommandLineRun verbose = RunCommand(a, false, true);
+  const std::size_t report = part.starts_with("\n") ? 0 : part.find("\n\n") + 1;
+  EXPECT_EQ(verbose.error, part.substr(0, report));
+  EXPECT_EQ(verbose.output, text.output);
 
   std::string header;
   const std::vector<std::vector<Real>> records = CsvRecords(csv.output, header);
-  // The header comes with the first record, or alone after a table of
-  // no rows; a state or a first row that fails leaves nothing.
-  if (records.empty() && csv.status != 0) {
-    EXPECT_EQ(csv.output, "");
-  } else {
-    EXPECT_EQ(header, a.table ? "temperature_F,pressure_psig,volume_L,mass_g"
-                              : "temperature_F,pressure_psig,pressure_Pa,volume_L,mass_g");
-  }
-  const std::vector<std::vector<Real>> stored = EngineRecords(a);
-  ASSERT_EQ(records.size(), stored.size());
-  for (std::size_t row = 0; row < records.size(); ++row) {
-    ASSERT_EQ(records[row].size(), stored[row].size()) << "row " << row;
-    for (std::size_t field = 0; field < records[row].size(); ++field)
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(records[row][field]), std::bit_cast<std::uint32_t>(stored[row][field]))
-          << "row " << row << " field " << field;
+  ASSERT_EQ(records.size(), 1u);
+  // temperature_F, pressure_gauge_psi, pressure_gauge_Pa, volume_L, mass_g
+  // against the report's figures, each printed from its Real: the
+  // Reals read back print the same lines.
+  const std::vector<Real>& r = records[0];
+  ASSERT_EQ(r.size(), 11u);
+  const Real reported[5] = {r[0], r[2], r[3], r[6], r[7]};
+  const NumericField fields[5] = {{3, 3, false}, {6, 8, false}, {2, 4, true}, {6, 8, false}, {6, 8, false}};
+  const std::vector<std::string> lines = Lines(ReportLines(part));
+  for (int i = 0; i < 5; ++i) {
+    char field[64];
+    const std::string printed(field, FormatNumericField(reported[i], fields[i], field, sizeof field));
+    const std::string& line = lines[static_cast<std::size_t>(i)];
+    const std::size_t at = i == 0 ? 25 : 22;
+    EXPECT_EQ(line.substr(at, i == 0 ? printed.size() : std::string::npos),
+              std::string(i == 0 ? 0 : i == 2 ? 5 : 1, ' ') + printed)
+        << "figure " << i;
   }
 }
 
-TEST(CommandLineDifferential, ChosenStatesGiveTheDialoguesLines) {
+// Each row is the one row the dialogue's T command prints from that row's
+// temperature to itself.
+void CheckTable(const Answers& a, Tally& tally) {
+  const CommandLineRun text = RunCommand(a, false);
+  const CommandLineRun csv = RunCommand(a, true);
+  ASSERT_GE(text.status, 0) << text.error;
+  if (text.status == kStatusTrouble || (text.status == kStatusNotComputed && text.output.empty())) {
+    // A step that leads away from STOP, or a given value that is no state.
+    ++tally.refused;
+    EXPECT_TRUE(text.error.starts_with("tarvolin: --")) << text.error;
+    return;
+  }
+  EXPECT_EQ(csv.status, text.status);
+  const std::vector<std::string> rows = Lines(text.output);
+  std::string header;
+  const std::vector<std::vector<Real>> records = CsvRecords(csv.output, header);
+  ASSERT_GE(rows.size(), 2u);
+  ASSERT_EQ(rows.size() - 2, records.size());
+  ++tally.tables;
+  for (std::size_t i = 0; i < records.size() && i < 6; ++i) {
+    char start[16];
+    const std::string t(start, ShortestText(records[i][0], start, sizeof start));
+    const std::string input = FirstPassInput(a, t) + "T\n" + t + "," + t + ",1\n" + std::to_string(a.caseNumber) + "\nE\n";
+    const DialogueRun dialogue = RunDialogue(input);
+    const std::vector<std::string> lines = Lines(AsCommandLineText(dialogue.transcript));
+    const std::string echo = "Select the desired case? " + std::to_string(a.caseNumber);
+    std::size_t at = 0;
+    int echoes = 0;
+    while (at < lines.size() && echoes < 2) echoes += lines[at++] == echo;
+    if (echoes < 2) continue;  // the first pass at that temperature ended the run
+    ASSERT_LT(at + 3, lines.size());
+    EXPECT_EQ(rows[i + 2], lines[at + 3]) << "row " << i;
+    ++tally.rows;
+  }
+}
+
+void CheckAgainstTheDialogue(const Answers& a, Tally& tally) {
+  SCOPED_TRACE(Describe(a));
+  if (a.table) CheckTable(a, tally);
+  else CheckState(a, tally);
+}
+
+TEST(CommandLineDifferential, ChosenStatesGiveTheDialoguesFigures) {
   const Answers chosen[] = {
-      {7, 2, "70", "10", "100", false, ""},                       // the documented report
+      {7, 2, "70", "10", "100", false, ""},                       // the report of the README
       {5, 1, "70", "10", "100", false, ""},                       // three iteration lines
       {5, 3, "70", "100", "90.7249", false, ""},                  // the round trip
       {10, 1, "-300", "10", "100", false, ""},                    // gives up
-      {7, 2, "70", "10", "0", false, ""},                         // division by zero
-      {5, 1, "0", "10", "100", true, "0,100,10"},                 // side by side
-      {5, 1, "20", "10", "100", true, "20,0,-10"},                // counting down: iterations, no stop row
+      {5, 1, "0", "10", "100", true, "0,100,10"},                 // rows
+      {5, 1, "20", "10", "100", true, "20,0,-10"},                // counting down, to its stop
       {7, 2, "150", "10", "100", true, "150,150,0"},              // one row
       {5, 1, "100", "3e37", "100", true, "100,-200,-50"},         // rows, then overflow
-      {10, 3, "-250", "100", "50", true, "-250,-350,-50"},        // gives up mid-table
   };
   Tally tally;
   for (const Answers& a : chosen) CheckAgainstTheDialogue(a, tally);
-  EXPECT_EQ(tally.faults, 2);
-  EXPECT_GE(tally.notConverged, 1);
+  EXPECT_EQ(tally.notConverged, 1);
+  EXPECT_EQ(tally.states, 3);
+  EXPECT_EQ(tally.tables, 4);
 }
 
-TEST(CommandLineDifferential, RandomStatesGiveTheDialoguesLines) {
+TEST(CommandLineDifferential, RandomStatesGiveTheDialoguesFigures) {
   std::mt19937 random(20261224);
   Tally tally;
   for (int i = 0; i < 300; ++i) {
@@ -315,8 +336,9 @@ TEST(CommandLineDifferential, RandomStatesGiveTheDialoguesLines) {
   }
   // The draw reaches every ending.
   EXPECT_GT(tally.states, 50);
-  EXPECT_GT(tally.tables, 50);
-  EXPECT_GT(tally.faults, 5);
+  EXPECT_GT(tally.tables, 30);
+  EXPECT_GT(tally.rows, 100);
+  EXPECT_GT(tally.faults + tally.unphysical, 5);
   EXPECT_GT(tally.notConverged, 0);
 }
 

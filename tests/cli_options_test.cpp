@@ -1,53 +1,158 @@
-// The command line's readings of its values: gases by number or name, and
-// numbers as the dialogue's scanner reads an answer.
+// The command line's refusals and its statuses: every rule of what it
+// takes, with the one line it says and the status it ends with; and the
+// gases it knows by number or name.
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <cstdint>
+#include <string>
+#include <vector>
 
-#include "dialogue/command_line.h"
+#include "cli/command_line_run.h"
+#include "cli/gas_names.h"
+#include "cli/options.h"
 
 namespace {
+
+struct Outcome {
+  std::string output, error;
+  int status = 0;
+  bool dialogue = false;
+};
+
+Outcome RunArguments(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "/usr/local/bin/tarvolin");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  CommandLine line;
+  std::string refusal;
+  StringOutput output, error;
+  Outcome outcome;
+  if (!ParseCommandLine(static_cast<int>(arguments.size()), argv.data(), line, refusal)) {
+    outcome.status = RefuseCommandLine(error, refusal);
+  } else if (line.request == Request::Dialogue) {
+    outcome.dialogue = true;
+  } else {
+    outcome.status = RunCommandLine(line, output, error);
+  }
+  outcome.output = output.text;
+  outcome.error = error.text;
+  return outcome;
+}
+
+const std::vector<std::string> kState = {"--gas=air", "--temperature=70", "--volume=10", "--mass=100"};
+
+std::vector<std::string> With(std::vector<std::string> arguments, const std::string& extra) {
+  arguments.push_back(extra);
+  return arguments;
+}
+
+TEST(CommandLineRefusals, EachRuleSaysItsLineAndEndsWithItsStatus) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* error;
+    int status;
+  } cases[] = {
+      // Options and their combinations: trouble, status 2.
+      {{"-xy"}, "unknown option '-xy' (see tarvolin --help)", 2},
+      {{"-hx"}, "unknown option '-hx' (see tarvolin --help)", 2},
+      {{"-csv"}, "unknown option '-csv' (see tarvolin --help)", 2},
+      {{"-t=1"}, "unknown option '-t=1' (see tarvolin --help)", 2},
+      {{"--frobnicate"}, "unknown option '--frobnicate' (see tarvolin --help)", 2},
+      {{"--v=10"}, "option '--v' is ambiguous: it could be --volume, --verbose, or --version", 2},
+      {{"--ver"}, "option '--ver' is ambiguous: it could be --verbose or --version", 2},
+      {{"--csv=1"}, "option --csv takes no value", 2},
+      {{"--gas"}, "option '--gas' needs a value", 2},
+      {{"--gas=1", "--gas=2"}, "--gas is given twice", 2},
+      {{"-h", "--help"}, "--help is given twice", 2},
+      {{"--help", "--csv"}, "--help takes no other option", 2},
+      {{"--help", "--version"}, "give --help or --version, not both", 2},
+      {{"--gases", "--gas=1"}, "--gases takes no other option but --csv", 2},
+      {{"--csv"}, "--csv needs a state to compute (--gas, --temperature or --range, and two values)", 2},
+      {{"air"}, "unexpected argument 'air' (see tarvolin --help)", 2},
+      {With(kState, "extra"), "unexpected argument 'extra' (see tarvolin --help)", 2},
+      {{"--temperature=70", "--volume=10", "--mass=1"}, "a state needs --gas", 2},
+      {{"--gas=7", "--volume=10", "--mass=1"}, "a state needs --temperature or --range", 2},
+      {{"--gas=7", "--temperature=70", "--range=0,1,1", "--volume=10", "--mass=1"},
+       "--range stands in place of --temperature: give one of them", 2},
+      {{"--gas=7", "--temperature=70", "--volume=10"}, "a state needs exactly two of --volume, --pressure and --mass", 2},
+      {{"--states=-", "--gas=7"},
+       "--states takes every value from its file: give no --gas, --temperature, --range, --volume, --pressure or "
+       "--mass with it",
+       2},
+      // Values: trouble, status 2, the text named with its controls escaped.
+      {{"--gas=xenon", "--temperature=70", "--volume=10", "--mass=1"},
+       "--gas: unknown gas 'xenon' (see tarvolin --gases)", 2},
+      {{"--gas=11", "--temperature=70", "--volume=10", "--mass=1"}, "--gas: unknown gas '11' (see tarvolin --gases)", 2},
+      {{"--gas=5\nx", "--temperature=70", "--volume=10", "--mass=1"},
+       "--gas: unknown gas '5\\nx' (see tarvolin --gases)", 2},
+      {{"--gas=7", "--temperature=.", "--volume=10", "--mass=1"}, "--temperature: '.' is not a number", 2},
+      {{"--gas=7", "--temperature=&H10", "--volume=10", "--mass=1"}, "--temperature: '&H10' is not a number", 2},
+      {{"--gas=7", "--temperature=70", "--volume=1e39", "--mass=1"},
+       "--volume: '1e39' is out of range: a value's magnitude is at most 3.4028235e+38", 2},
+      {{"--gas=7", "--temperature=70", "--volume=10", "--mass=1 kgs"},
+       "--mass: unknown unit 'kgs' for a mass (units: g, kg, lb)", 2},
+      {{"--gas=7", "--range=1,2,", "--volume=10", "--mass=1"}, "--range: STEP '' is not a number", 2},
+      {{"--gas=7", "--range=1,2", "--volume=10", "--mass=1"}, "--range: '1,2' is not START,STOP,STEP", 2},
+      {{"--gas=7", "--range=0,10,0", "--volume=10", "--mass=1"}, "--range: a STEP of 0 needs STOP equal to START", 2},
+      {{"--gas=7", "--range=0,10,-1", "--volume=10", "--mass=1"}, "--range: a STEP of -1 leads away from STOP", 2},
+      {{"--gas=7", "--range=0,1e30,1e-20", "--volume=10", "--mass=1"}, "--range: too many rows (at most 2^62)", 2},
+      {{"--states=/nonexistent/states.csv"}, "cannot open '/nonexistent/states.csv': No such file or directory", 2},
+      // Impossible states: not computed, status 1.
+      {{"--gas=7", "--temperature=-500", "--volume=10", "--mass=1"},
+       "--temperature: -500 deg F is at or below absolute zero (-459.67 deg F)", 1},
+      {{"--gas=7", "--temperature=-459.67", "--volume=10", "--mass=1"},
+       "--temperature: -459.67 deg F is at or below absolute zero (-459.67 deg F)", 1},
+      {{"--gas=7", "--temperature=0K", "--volume=10", "--mass=1"},
+       "--temperature: -459.67 deg F is at or below absolute zero (-459.67 deg F)", 1},
+      {{"--gas=7", "--temperature=70", "--volume=10", "--pressure=-20"},
+       "--pressure: -20 psig is at or below zero absolute (-14.6959 psig)", 1},
+      {{"--gas=7", "--temperature=70", "--volume=10", "--pressure=0psia"},
+       "--pressure: -14.6959 psig is at or below zero absolute (-14.6959 psig)", 1},
+      {{"--gas=7", "--temperature=70", "--volume=0", "--mass=1"}, "--volume: 0 L is not above zero", 1},
+      {{"--gas=7", "--temperature=70", "--volume=10", "--mass=-5"}, "--mass: -5 g is not above zero", 1},
+      // Computed, with no result.
+      {{"--gas=10", "--temperature=-300", "--volume=10", "--pressure=100"},
+       "cannot compute the molar volume: Newton's method did not converge in 100 steps", 1},
+      {{"--gas=7", "--temperature=70", "--volume=10", "--mass=1e-45"},
+       "cannot compute the molar volume: it overflows single precision", 1},
+      {{"--gas=5", "--temperature=100", "--volume=3e38", "--pressure=100"},
+       "cannot compute the mass: it overflows single precision", 1},
+      {{"--gas=8", "--temperature=-100", "--volume=10", "--mass=2000"},
+       "no physical state: the pressure comes out at -139.81264 psig, at or below zero absolute", 1},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += " " + a;
+    SCOPED_TRACE(shown);
+    const Outcome outcome = RunArguments(c.arguments);
+    EXPECT_EQ(outcome.error, std::string("tarvolin: ") + c.error + "\n");
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.output, "");
+  }
+}
+
+TEST(CommandLineRefusals, TheDialogueRunsWithoutOptionsAndAfterTheirEnd) {
+  EXPECT_TRUE(RunArguments({}).dialogue);
+  EXPECT_TRUE(RunArguments({"--"}).dialogue);
+  // A value may follow as the next argument.
+  const Outcome next = RunArguments({"--gas", "air", "--temperature", "70", "--volume", "10", "--mass", "100", "--csv"});
+  EXPECT_EQ(next.status, 0);
+  EXPECT_EQ(next.output, RunArguments(With(kState, "--csv")).output);
+}
 
 TEST(CommandLineGas, ANumberOrTheListedNameInAnyCaseWithABlankOrAHyphen) {
   const struct {
     const char* text;
     int number;
   } cases[] = {
-      {"1", 1},           {"10", 10},         {"07", 7},     {"0", 0},          {"11", 0},
-      {"7.0", 0},         {"Air", 7},         {"air", 7},    {"AIR", 7},        {"helium", 1},
-      {"methane", 10},    {"Carbon Dioxide", 8}, {"carbon-dioxide", 8}, {"CARBON-DIOXIDE", 8},
-      {"carbon  dioxide", 0}, {"carbondioxide", 0}, {"carbon_dioxide", 0}, {" air", 0}, {"air ", 0},
-      {"", 0},            {"xenon", 0},
+      {"1", 1},           {"10", 10},         {"07", 7},     {"007", 7},        {"0", 0},
+      {"11", 0},          {"100", 0},         {"7.0", 0},    {"Air", 7},        {"air", 7},
+      {"AIR", 7},         {"helium", 1},      {"methane", 10}, {"Carbon Dioxide", 8}, {"carbon-dioxide", 8},
+      {"CARBON-DIOXIDE", 8}, {"carbon  dioxide", 0}, {"carbondioxide", 0}, {"carbon_dioxide", 0},
+      {" air", 7},        {"air\t", 7},       {" 7", 7},     {"", 0},           {" ", 0},
+      {"xenon", 0},       {"7 x", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(GasNamed(c.text), c.number) << "'" << c.text << "'";
-}
-
-TEST(CommandLineValues, ReadAsTheDialogueReadsAnAnswer) {
-  const struct {
-    const char* text;
-    bool read;
-    float value;
-  } cases[] = {
-      {"70", true, 70.0f},  {"-40.5", true, -40.5f}, {"1 0", true, 10.0f},  // blanks inside a number
-      {"&H10", true, 16.0f}, {"2.5D-1", true, 0.25f}, {".", true, 0.0f},
-      {"0.1", true, 0.1f},  {"", false, 0},          {"  ", false, 0},      // no item at all
-      {"1,2", false, 0},    {"ten", false, 0},        {"1e39", false, 0},    // overflow
-  };
-  for (const auto& c : cases) {
-    Real value = -1;
-    EXPECT_EQ(ScanValues(c.text, &value, 1), c.read) << "'" << c.text << "'";
-    if (c.read) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(c.value)) << c.text;
-    }
-  }
-  Real range[3] = {};
-  ASSERT_TRUE(ScanValues("0,100,-10", range, 3));
-  EXPECT_EQ(range[0], 0.0f);
-  EXPECT_EQ(range[1], 100.0f);
-  EXPECT_EQ(range[2], -10.0f);
-  EXPECT_FALSE(ScanValues("0,100", range, 3));
-  EXPECT_FALSE(ScanValues("0,100,1,2", range, 3));
 }
 
 }  // namespace

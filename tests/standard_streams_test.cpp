@@ -187,6 +187,8 @@ TEST(LostStandardOutput, EndsAtOnceWithALineOnStandardError) {
     int status;
     const char* error;
   };
+  // The status is the dialogue's; the command line's is 2 where the
+  // dialogue's is 255.
   const Case cases[] = {
       {"> /dev/full", Output::Full, false, 255, "tarvolin: cannot write standard output: No space left on device\n"},
       {">&-", Output::Closed, false, 255, "tarvolin: cannot write standard output: Bad file descriptor\n"},
@@ -200,7 +202,7 @@ TEST(LostStandardOutput, EndsAtOnceWithALineOnStandardError) {
     std::vector<std::string> arguments;
     const char* firstWords;
   } runs[] = {{{}, "TARVOLIN"},
-              {{"--gas=5", "--range=0,100000,1", "--volume=10", "--pressure=100", "--csv"}, "temperature_F"}};
+              {{"--gas=5", "--range=0,100000,1", "--volume=10", "--pressure=100", "--csv"}, "gas,temperature_F"}};
   for (const auto& run : runs) {
     for (const Case& test : cases) {
       const std::string name =
@@ -228,7 +230,8 @@ TEST(LostStandardOutput, EndsAtOnceWithALineOnStandardError) {
         output.CloseRead();
       }
       const std::string said = ReadFrom(error.Read());
-      EXPECT_EQ(WaitBounded(child), test.status) << name;
+      const int status = test.status == 255 && !run.arguments.empty() ? 2 : test.status;
+      EXPECT_EQ(WaitBounded(child), status) << name;
       EXPECT_EQ(said, test.error) << name;
     }
   }
@@ -305,9 +308,9 @@ TEST(HungUpTerminal, EndsWithALineOnStandardErrorAndNeverSpins) {
       << said;
 }
 
-// Every refusal and every failed computation: one line on standard error,
-// status 255 and, but for the rows finished before a fault, nothing on
-// standard output; and none of them touches the terminal.
+// The command line as a program: what it prints and says, its status, and
+// that none of it touches the terminal standard input is. The rules of
+// each refusal are held in process (tests/cli_options_test.cpp).
 TEST(CommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
   struct Case {
     std::vector<std::string> arguments;
@@ -315,65 +318,30 @@ TEST(CommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
     std::string output;  // the start of standard output
     std::string error;
   };
-  const std::string unknown = "tarvolin: unknown option ";
-  const std::string unexpected = "tarvolin: unexpected argument ";
-  const std::string two = "tarvolin: a state needs exactly two of --volume, --pressure and --mass\n";
-  const std::string notANumber = "' is not a number\n";
-  // The error addresses follow the code's lines: only their form is fixed.
-  const std::string address = "at address ####:####\n";
   const Case cases[] = {
       {{"--help"}, 0, "Usage: tarvolin ", ""},
+      {{"-h"}, 0, "Usage: tarvolin ", ""},
       {{"--version"}, 0, "tarvolin " TARVOLIN_VERSION "\n", ""},
-      {{"--gas=air", "--temperature=70", "--volume=10", "--mass=100", "--csv"}, 0,
-       "temperature_F,pressure_psig,pressure_Pa,volume_L,mass_g\n70,107.28957,739735.5,10,100\n", ""},
+      {{"-V"}, 0, "tarvolin " TARVOLIN_VERSION "\n", ""},
       {{"--gas", "7", "--temperature", "70", "--volume", "10", "--mass", "100"}, 0,
-       "\nAir                   at  70.00 (deg. f)\nPressure (psig).......    107.2895737\n", ""},
+       "Air                   at  70.00 (deg. f)\nPressure (psig).......    107.2895737\n", ""},
       {{"--gases"}, 0, "no.  gas ", ""},
-      {{"-h"}, 255, "", unknown + "'-h' (see tarvolin --help)\n"},
-      {{"--versions"}, 255, "", unknown + "'--versions' (see tarvolin --help)\n"},
-      {{"--csv=yes"}, 255, "", unknown + "'--csv=yes' (see tarvolin --help)\n"},
-      {{""}, 255, "", unexpected + "'' (see tarvolin --help)\n"},
-      {{"--help", "now"}, 255, "", unexpected + "'now' (see tarvolin --help)\n"},
-      {{"--", "--help"}, 255, "", unexpected + "'--help' (see tarvolin --help)\n"},
-      {{"--help", "--version"}, 255, "", "tarvolin: give --help or --version, not both\n"},
-      {{"--version", "--gases"}, 255, "", "tarvolin: --version takes no other option\n"},
-      {{"--gas"}, 255, "", "tarvolin: option '--gas' needs a value\n"},
-      {{"--gas=air", "--gas", "7"}, 255, "", "tarvolin: --gas is given twice\n"},
-      {{"--csv"}, 255, "",
-       "tarvolin: --csv needs a state to compute (--gas, --temperature or --range, and two values)\n"},
-      {{"--mass=100"}, 255, "", "tarvolin: a state needs --gas\n"},
-      {{"--gases", "--gas=7"}, 255, "", "tarvolin: --gases takes no value options (only --csv)\n"},
-      {{"--gas=xenon", "--temperature=70", "--volume=10", "--mass=100"}, 255, "",
-       "tarvolin: --gas: unknown gas 'xenon' (see tarvolin --gases)\n"},
-      {{"--gas=11", "--temperature=70", "--volume=10", "--mass=100"}, 255, "",
-       "tarvolin: --gas: unknown gas '11' (see tarvolin --gases)\n"},
-      {{"--gas=carbon--dioxide", "--temperature=70", "--volume=10", "--mass=100"}, 255, "",
-       "tarvolin: --gas: unknown gas 'carbon--dioxide' (see tarvolin --gases)\n"},
-      {{"--gas=7", "--volume=10", "--mass=100"}, 255, "", "tarvolin: a state needs --temperature or --range\n"},
-      {{"--gas=7", "--temperature=70", "--volume=10"}, 255, "", two},
-      {{"--gas=7", "--temperature=70", "--volume=10", "--mass=1", "--pressure=1"}, 255, "", two},
-      {{"--gas=7", "--temperature=70,80", "--volume=10", "--mass=100"}, 255, "",
-       "tarvolin: --temperature: '70,80" + notANumber},
-      {{"--gas=7", "--temperature=70", "--volume=ten", "--mass=100"}, 255, "", "tarvolin: --volume: 'ten" + notANumber},
-      {{"--gas=7", "--temperature=70", "--volume=10", "--mass= "}, 255, "", "tarvolin: --mass: ' " + notANumber},
-      {{"--gas=7", "--temperature=70", "--volume=10", "--mass=1e39"}, 255, "", "tarvolin: --mass: '1e39" + notANumber},
-      {{"--gas=7", "--range=0,10", "--volume=10", "--mass=100"}, 255, "",
-       "tarvolin: --range: '0,10' is not START,STOP,STEP\n"},
-      {{"--gas=7", "--range=0,10,1", "--temperature=5", "--volume=10", "--mass=100"}, 255, "",
-       "tarvolin: --range stands in place of --temperature: give one of them\n"},
-      // Faults and a solve that gives up, as the dialogue reports them.
-      {{"--gas=7", "--temperature=70", "--volume=10", "--mass=0"}, 255, "",
-       "tarvolin: Division by zero in module MERU     " + address},
-      {{"--gas=7", "--temperature=70", "--volume=0", "--mass=0", "--csv"}, 255, "",
-       "tarvolin: Overflow in module MERU     " + address},
-      {{"--gas=methane", "--temperature=-300", "--volume=10", "--pressure=100", "--csv"}, 255, "",
-       "tarvolin: Newton method did not converge\n"},
+      {{"--versions"}, 2, "", "tarvolin: unknown option '--versions' (see tarvolin --help)\n"},
+      {{""}, 2, "", "tarvolin: unexpected argument '' (see tarvolin --help)\n"},
+      {{"--", "--help"}, 2, "", "tarvolin: unexpected argument '--help' (see tarvolin --help)\n"},
+      {{"--gas=7", "--temperature=70", "--volume=ten", "--mass=100"}, 2, "",
+       "tarvolin: --volume: 'ten' is not a number\n"},
+      {{"--gas=methane", "--temperature=-300", "--volume=10", "--pressure=100", "--csv"}, 1, "",
+       "tarvolin: cannot compute the molar volume: Newton's method did not converge in 100 steps\n"},
       // The rows before a fault stay: in 3e37 litres the mass overflows
       // below 0 deg F.
-      {{"--gas=5", "--range=100,-200,-50", "--volume=3e37", "--pressure=100", "--csv"}, 255,
-       "temperature_F,pressure_psig,volume_L,mass_g\n100,100,3e+37,2.573056e+38\n50,100,3e+37,2.8310244e+38\n"
-       "0,100,3e+37,3.1480853e+38\n",
-       "tarvolin: Overflow in module MERU     " + address},
+      {{"--gas=5", "--range=100,-200,-50", "--volume=3e37", "--pressure=100"}, 1,
+       "   Temp           Pressure           Volume           Mass\n"
+       "  (deg. f)         (psig)           (liters)         (grams)\n"
+       "   100.00          100.000       % 3000.000107E+34    % 25730.560946E+34\n"
+       "    50.00          100.000       % 3000.000107E+34    % 28310.244116E+34\n"
+       "     0.00          100.000       % 3000.000107E+34    % 31480.853260E+34\n",
+       "tarvolin: the row at -50 deg F: cannot compute the mass: it overflows single precision\n"},
   };
   for (const Case& test : cases) {
     std::string name;
@@ -405,7 +373,7 @@ TEST(CommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
     if (test.output.empty()) {
       EXPECT_EQ(printed, "") << name;
     }
-    EXPECT_EQ(std::regex_replace(said, std::regex("address [0-9A-F]{4}:[0-9A-F]{4}"), "address ####:####"), test.error)
+    EXPECT_EQ(said, test.error)
         << name;
     termios after{};
     ASSERT_EQ(tcgetattr(slave, &after), 0);

@@ -1,6 +1,7 @@
 #include "console/number/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -406,4 +407,9 @@ std::size_t FormatTextField(const char* text, std::size_t length, int width, cha
   std::copy(text, text + shown, out);
   std::fill(out + shown, out + w, ' ');
   return w;
+}
+
+std::size_t ShortestText(Real value, char* out, std::size_t capacity) {
+  const std::to_chars_result result = std::to_chars(out, out + capacity, value);
+  return result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - out) : 0;
 }

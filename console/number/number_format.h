@@ -25,3 +25,7 @@ std::size_t FormatNumericField(Real value, const NumericField& field, char* out,
 // The first `width` chars of the text, or the text padded with blanks to
 // `width`. out needs room for `width` chars.
 std::size_t FormatTextField(const char* text, std::size_t length, int width, char* out);
+
+// The text of a Real in the fewest digits that read back to its bits
+// (std::to_chars); 0 when `capacity` is too small. 16 chars are enough.
+std::size_t ShortestText(Real value, char* out, std::size_t capacity);

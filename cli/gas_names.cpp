@@ -1,0 +1,49 @@
+#include "cli/gas_names.h"
+
+#include <cctype>
+#include <string>
+
+#include "gasdata/gas_table.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Lower case, a hyphen read as a blank: the form names are compared in.
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = c == '-' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+}  // namespace
+
+int GasNamed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (text.empty()) return 0;
+  if (text.find_first_not_of("0123456789") == std::string_view::npos) {
+    int number = 0;
+    for (char c : text) {
+      number = number * 10 + (c - '0');
+      if (number > GasTable::kRows) return 0;
+    }
+    return number >= 1 ? number : 0;
+  }
+  // Loaded once: a states file names a gas in every record.
+  static const struct FoldedNames {
+    FoldedNames() {
+      SessionState table;
+      LoadGasTable(table);
+      for (int number = 1; number <= GasTable::kRows; ++number) {
+        const Text& name = table.Gases.Row(number).Name;
+        names[number - 1] = Folded(std::string_view(name.data(), name.size()));
+      }
+    }
+    std::string names[GasTable::kRows];
+  } folded;
+  const std::string wanted = Folded(text);
+  for (int number = 1; number <= GasTable::kRows; ++number)
+    if (folded.names[number - 1] == wanted) return number;
+  return 0;
+}

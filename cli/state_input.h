@@ -1,0 +1,45 @@
+#pragma once
+// What one state is given by, read from its texts (the options, or a
+// record of a states file): the gas, the temperature, two of volume,
+// pressure and mass, each in the program's unit.
+#include <string>
+#include <string_view>
+
+#include "cli/quantity_text.h"
+
+// The texts, nullptr for one not given. `Labels` names them in messages:
+// "--volume" on the command line, "volume" in a states file.
+struct StateTexts {
+  const std::string* gas = nullptr;
+  const std::string* temperature = nullptr;  // absent for a table
+  const std::string* volume = nullptr;
+  const std::string* pressure = nullptr;
+  const std::string* mass = nullptr;
+  bool optionLabels = true;
+};
+
+struct StateInput {
+  int gasNumber = 0;   // 1 to the count of gases
+  int caseNumber = 0;  // 1 to 3, from the two values given
+  Real temperature = 0;
+  Real volume = 0;
+  Real pressureGauge = 0;
+  Real mass = 0;
+};
+
+// False when a text is refused (not a number, an unknown unit or gas, not
+// two of the three values); `why` then says so in one line.
+[[nodiscard]] bool ReadStateInput(const StateTexts& texts, StateInput& input, std::string& why);
+
+// False when the given values are no state at all: a volume or mass at or
+// below zero, an absolute pressure at or below zero; `why` says which.
+[[nodiscard]] bool GivenValuesArePossible(const StateInput& input, bool optionLabels, std::string& why);
+
+// False for a temperature at or below absolute zero (-459.67 deg F).
+[[nodiscard]] bool TemperatureIsPossible(Real temperature, std::string_view label, std::string& why);
+
+// The label of a value in messages.
+std::string ValueLabel(std::string_view name, bool optionLabels);
+
+// The shortest text of a Real, for messages.
+std::string RealText(Real value);

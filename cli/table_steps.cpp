@@ -1,0 +1,68 @@
+#include "cli/table_steps.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "cli/quantity_text.h"
+#include "cli/quoted_text.h"
+
+namespace {
+
+// Fewer rows than this: the index stays exact in the extended format and
+// in a 64-bit count.
+constexpr Extended kRowLimit = 0x1p62L;
+
+}  // namespace
+
+bool ReadTableSteps(const std::string& text, TableSteps& steps, std::string& why) {
+  const std::size_t first = text.find(',');
+  const std::size_t second = first == std::string::npos ? first : text.find(',', first + 1);
+  if (second == std::string::npos || text.find(',', second + 1) != std::string::npos) {
+    why = "--range: " + QuotedText(text) + " is not START,STOP,STEP";
+    return false;
+  }
+  const std::string_view all(text);
+  const struct {
+    const char* name;
+    std::string_view text;
+    Dimension dimension;
+  } fields[3] = {{"START", all.substr(0, first), Dimension::Temperature},
+                 {"STOP", all.substr(first + 1, second - first - 1), Dimension::Temperature},
+                 {"STEP", all.substr(second + 1), Dimension::TemperatureStep}};
+  Quantity values[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!ReadQuantity(fields[i].text, fields[i].dimension, values[i], why)) {
+      why = std::string("--range: ") + fields[i].name + " " + why;
+      return false;
+    }
+  }
+  const Quantity& start = values[0];
+  const Quantity& stop = values[1];
+  const Quantity& step = values[2];
+  steps.start = start.value;
+  steps.step = step.exact;
+  const Extended span = stop.exact - Load(start.value);
+  if (step.exact == 0) {
+    if (stop.value != start.value) {
+      why = "--range: a STEP of 0 needs STOP equal to START";
+      return false;
+    }
+    steps.lastIndex = 0;
+    return true;
+  }
+  if ((span < 0 && step.exact > 0) || (span > 0 && step.exact < 0)) {
+    why = "--range: a STEP of " + std::string(fields[2].text) + " leads away from STOP";
+    return false;
+  }
+  const Extended rows = std::floor(span / step.exact + 0.001L);
+  if (!(rows < kRowLimit)) {
+    why = "--range: too many rows (at most 2^62)";
+    return false;
+  }
+  steps.lastIndex = rows < 0 ? 0 : static_cast<std::uint64_t>(rows);
+  return true;
+}
+
+Real RowTemperature(const TableSteps& steps, std::uint64_t i) {
+  return static_cast<Real>(Load(steps.start) + static_cast<Extended>(i) * steps.step);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The command line's text: the dialogue's report lines and table rows,
+// each figure in the same numeric field the dialogue prints it in, then
+// the figures beyond the report; LF line ends, no trailing blanks.
+#include "cli/state_run.h"
+#include "console/output/output_stream.h"
+
+// The five lines of the report, then the absolute pressures, the
+// temperature in kelvin, the density, the molar volume and Z.
+void WriteStateText(OutputStream& output, const ComputedState& state);
+
+// The table's two heading lines, and one row: temperature, pressure,
+// volume and mass.
+void WriteTableHeadingText(OutputStream& output);
+void WriteTableRowText(OutputStream& output, const ComputedState& state);
+
+// "Difference by Newton method = ..." for one iteration, the difference
+// in the dialogue's free format.
+void WriteIterationText(OutputStream& output, Real difference);

@@ -1,0 +1,361 @@
+#include "cli/quantity_text.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfenv>
+#include <cfloat>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "cli/quoted_text.h"
+#include "console/input/item_scanner.h"
+#include "console/number/decimal_to_real.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+std::uint32_t Bits(Real value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The program's constants as the Reals it holds them in.
+constexpr Extended kPsi = 6894.757f;       // pascals in one psi
+constexpr Extended kAtmosphere = 14.6959f;  // psi in one atmosphere
+
+// The Real the dialogue's scanner gives for a number typed alone on a line.
+Real DialogueReal(std::string_view text) {
+  const ItemKind kinds[] = {ItemKind::RealItem};
+  StagedValues staged{};
+  const ScanResult scanned = ScanLine(text.data(), text.size(), kinds, 1, staged);
+  EXPECT_EQ(scanned.outcome, ScanOutcome::Accepted) << "the dialogue refuses " << text;
+  return staged.numbers[0];
+}
+
+// The value ReadQuantity gives, failing the test when it refuses.
+Quantity Read(std::string_view text, Dimension dimension) {
+  Quantity quantity;
+  std::string why;
+  EXPECT_TRUE(ReadQuantity(text, dimension, quantity, why)) << QuotedText(text) << ": " << why;
+  return quantity;
+}
+
+TEST(CliQuantityText, RefusesInOneLineNamingTheTextAsGiven) {
+  const std::string kPressureUnits = " (units: psig, psia, Pa, kPa, MPa, bar, barg, atm)";
+  const std::string kTooLarge = " is out of range: a value's magnitude is at most 3.4028235e+38";
+  const std::string kTooSmall = " is out of range: a value's magnitude other than 0 is at least 1.4e-45";
+  const struct {
+    std::string_view text;
+    Dimension dimension;
+    std::string why;
+  } kCases[] = {
+      // A mantissa needs a digit; an exponent needs its mark and a digit.
+      {".", Dimension::Temperature, "'.' is not a number"},
+      {"-", Dimension::Temperature, "'-' is not a number"},
+      {"+", Dimension::Temperature, "'+' is not a number"},
+      {"-.e1", Dimension::Temperature, "'-.e1' is not a number"},
+      {"e", Dimension::Temperature, "'e' is not a number"},
+      {"e5", Dimension::Temperature, "'e5' is not a number"},
+      {"1e", Dimension::Temperature, "'1e' is not a number"},
+      {"1e+", Dimension::Temperature, "'1e+' is not a number"},
+      {"1E-kg", Dimension::Mass, "'1E-kg' is not a number"},
+      {"+-1", Dimension::Temperature, "'+-1' is not a number"},
+      {"1.2.3", Dimension::Temperature, "'1.2.3' is not a number"},
+      // Nothing of the dialogue's wider number forms.
+      {"D", Dimension::Temperature, "'D' is not a number"},
+      {"1D2", Dimension::Temperature, "'1D2' is not a number"},
+      {"2d", Dimension::Mass, "'2d' is not a number"},
+      {"&H10", Dimension::Temperature, "'&H10' is not a number"},
+      {"%", Dimension::Temperature, "'%' is not a number"},
+      {"5%", Dimension::Temperature, "'5%' is not a number"},
+      {"5!", Dimension::Temperature, "'5!' is not a number"},
+      {"1,2", Dimension::Temperature, "'1,2' is not a number"},
+      {"1 0", Dimension::Temperature, "'1 0' is not a number"},
+      {"- 5", Dimension::Temperature, "'- 5' is not a number"},
+      {"1 e5", Dimension::Mass, "unknown unit 'e5' for a mass (units: g, kg, lb)"},
+      // Only blanks and tabs are trimmed, and the message shows the text
+      // untrimmed, with its control characters escaped.
+      {"", Dimension::Temperature, "'' is not a number"},
+      {"  ", Dimension::Temperature, "'  ' is not a number"},
+      {"\t", Dimension::Temperature, "'\\t' is not a number"},
+      {"\n", Dimension::Temperature, "'\\n' is not a number"},
+      {"5\n", Dimension::Temperature, "'5\\n' is not a number"},
+      {"5\nx", Dimension::Temperature, "'5\\nx' is not a number"},
+      {"5\r", Dimension::Volume, "'5\\r' is not a number"},
+      {"5\0"sv, Dimension::Volume, "'5\\x00' is not a number"},
+      // A unit is one word, after the number or blanks, and of the dimension.
+      {"kg", Dimension::Mass, "'kg' is not a number"},
+      {"5 kg s", Dimension::Mass, "'5 kg s' is not a number"},
+      {"5 kg.", Dimension::Mass, "'5 kg.' is not a number"},
+      {"70 Q", Dimension::Temperature, "unknown unit 'Q' for a temperature (units: F, C, K, R)"},
+      {"70 Q", Dimension::TemperatureStep, "unknown unit 'Q' for a temperature step (units: F, C, K, R)"},
+      {"10 kgs", Dimension::Mass, "unknown unit 'kgs' for a mass (units: g, kg, lb)"},
+      {"5psi", Dimension::Pressure, "unknown unit 'psi'" " for a pressure" + kPressureUnits},
+      {"1 kg", Dimension::Volume, "unknown unit 'kg' for a volume (units: L, mL, cm3, m3, ft3)"},
+      {"1 L", Dimension::Mass, "unknown unit 'L' for a mass (units: g, kg, lb)"},
+      // Out of a single's range, in the program's unit or after conversion.
+      {"1e39", Dimension::Temperature, "'1e39'" + kTooLarge},
+      {" -1e39\t", Dimension::Temperature, "' -1e39\\t'" + kTooLarge},
+      {"3.4028236e38", Dimension::Volume, "'3.4028236e38'" + kTooLarge},
+      {"1e99999", Dimension::Volume, "'1e99999'" + kTooLarge},
+      {"1e36 m3", Dimension::Volume, "'1e36 m3'" + kTooLarge},
+      {"3.4028235e38 kg", Dimension::Mass, "'3.4028235e38 kg'" + kTooLarge},
+      {"1e-50", Dimension::Temperature, "'1e-50'" + kTooSmall},
+      {"-7e-46", Dimension::Mass, "'-7e-46'" + kTooSmall},
+      {"1e-50 kg", Dimension::Mass, "'1e-50 kg'" + kTooSmall},
+      {"1e-44 mL", Dimension::Volume, "'1e-44 mL'" + kTooSmall},
+  };
+  for (const auto& c : kCases) {
+    Quantity quantity{12.5f, 12.5L};
+    std::string why;
+    EXPECT_FALSE(ReadQuantity(c.text, c.dimension, quantity, why)) << QuotedText(c.text);
+    EXPECT_EQ(why, c.why) << "for " << QuotedText(c.text);
+    EXPECT_EQ(quantity.value, 12.5f) << "a refused text must leave the value alone: " << QuotedText(c.text);
+  }
+}
+
+TEST(CliQuantityText, AcceptsEveryNumberForm) {
+  const Real kLeast = std::numeric_limits<Real>::denorm_min();
+  const struct {
+    std::string_view text;
+    Real expected;
+  } kCases[] = {
+      {"70", 70.0f},
+      {"  \t70 \t", 70.0f},
+      {"+5", 5.0f},
+      {"-5", -5.0f},
+      {"5.", 5.0f},
+      {".5", 0.5f},
+      {"-.5", -0.5f},
+      {"007.250", 7.25f},
+      {"1E2", 100.0f},
+      {"1e+2", 100.0f},
+      {"1e-2", 0.01f},
+      {"-25E-1", -2.5f},
+      {"-0", 0.0f},  // +0: a zero mantissa drops its sign
+      {"0e-99999", 0.0f},
+      {"0.000", 0.0f},
+      {"3.4028235e38", FLT_MAX},
+      {"-3.4028235e38", -FLT_MAX},
+      {"1.1754942e-38", 0x0.fffffep-126f},  // subnormal Reals are accepted
+      {"1e-45", kLeast},
+      {"7.1e-46", kLeast},
+      {"70F", 70.0f},
+      {"70 F", 70.0f},
+      {"70\tF ", 70.0f},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Bits(Read(c.text, Dimension::Temperature).value), Bits(c.expected)) << "for " << QuotedText(c.text);
+  }
+}
+
+// In the program's unit a value is the Real the dialogue would read for
+// the same number, even where that Real (rounded through double) is not
+// the one nearest the number.
+TEST(CliQuantityText, ProgramUnitGivesTheDialoguesReal) {
+  const struct {
+    std::string_view text;
+    std::string_view number;
+    Dimension dimension;
+  } kCases[] = {
+      {"0.1", "0.1", Dimension::Volume},
+      {"14.6959 psig", "14.6959", Dimension::Pressure},
+      {"4.262973181903361927e-2", "4.262973181903361927e-2", Dimension::Mass},
+      {"1.00000005960464478", "1.00000005960464478", Dimension::Temperature},
+      {"1.00000005960464478F", "1.00000005960464478", Dimension::TemperatureStep},
+      {"-9.999999999999999999e-39 g", "-9.999999999999999999e-39", Dimension::Mass},
+      {"1234567890123456789012345", "1234567890123456789012345", Dimension::Volume},
+  };
+  for (const auto& c : kCases) {
+    const Quantity quantity = Read(c.text, c.dimension);
+    EXPECT_EQ(Bits(quantity.value), Bits(DialogueReal(c.number))) << "for " << c.text;
+  }
+  // Just above the tie between 1 and 1 + 2^-23: the dialogue's Real is 1,
+  // the extended value kept beside it rounds up.
+  const Quantity nearTie = Read("1.00000005960464478", Dimension::Temperature);
+  EXPECT_TRUE(nearTie.exact > 1.0L + 0x1p-24L);
+  EXPECT_EQ(Bits(nearTie.value), Bits(1.0f));
+}
+
+// Another unit is converted from the number's extended value and rounded
+// once: no rounding through double, none of the number by itself.
+TEST(CliQuantityText, OtherUnitsRoundOnce) {
+  const struct {
+    std::string_view text;
+    Dimension dimension;
+  } kCases[] = {
+      {"1.00000005960464478 R", Dimension::TemperatureStep},
+      {"1.00000005960464478e-3 kg", Dimension::Mass},
+      {"1.00000005960464478e3 mL", Dimension::Volume},
+  };
+  const Real kAboveOne = 0x1.000002p0f;
+  for (const auto& c : kCases) {
+    const Quantity quantity = Read(c.text, c.dimension);
+    // The row is near a tie only if rounding through double would differ.
+    ASSERT_EQ(Bits(static_cast<Real>(static_cast<double>(quantity.exact))), Bits(1.0f)) << "for " << c.text;
+    EXPECT_EQ(Bits(quantity.value), Bits(kAboveOne)) << "for " << c.text;
+  }
+}
+
+// Each unit against its definition, written here apart from the
+// program's formulas. The program's constants are its Reals, which rows
+// near a difference of two nearly equal amounts show.
+TEST(CliQuantityText, ConvertsEachUnitToTheProgramsUnit) {
+  const struct {
+    std::string_view text;
+    Dimension dimension;
+    Extended expected;
+  } kCases[] = {
+      {"-40 C", Dimension::Temperature, -40.0L},
+      {"37.5 C", Dimension::Temperature, 37.5L * 1.8L + 32},
+      {"300 K", Dimension::Temperature, (300 - 273.15L) * 1.8L + 32},
+      {"0 K", Dimension::Temperature, -273.15L * 1.8L + 32},
+      {"500 R", Dimension::Temperature, 500 - 459.67L},
+      {"0 R", Dimension::Temperature, -459.67L},
+      {"10 C", Dimension::TemperatureStep, 18.0L},
+      {"10 K", Dimension::TemperatureStep, 18.0L},
+      {"-2.5 K", Dimension::TemperatureStep, -4.5L},
+      {"10 R", Dimension::TemperatureStep, 10.0L},
+      {"100 psia", Dimension::Pressure, 100 - kAtmosphere},
+      {"0 psia", Dimension::Pressure, -kAtmosphere},
+      {"14.6959 psia", Dimension::Pressure, 14.6959L - kAtmosphere},
+      {"101325 Pa", Dimension::Pressure, 101325 / kPsi - kAtmosphere},
+      {"101.325 kPa", Dimension::Pressure, 101.325L * 1000 / kPsi - kAtmosphere},
+      {"1000 Pa", Dimension::Pressure, 1000 / kPsi - kAtmosphere},
+      {"250 kPa", Dimension::Pressure, 250000 / kPsi - kAtmosphere},
+      {"2.5 MPa", Dimension::Pressure, 2500000 / kPsi - kAtmosphere},
+      {"3 bar", Dimension::Pressure, 300000 / kPsi - kAtmosphere},
+      {"3 barg", Dimension::Pressure, 300000 / kPsi},
+      {"1 atm", Dimension::Pressure, 0.0L},
+      {"2 atm", Dimension::Pressure, kAtmosphere},
+      {"0.5 atm", Dimension::Pressure, -kAtmosphere / 2},
+      {"250 mL", Dimension::Volume, 0.25L},
+      {"250 cm3", Dimension::Volume, 0.25L},
+      {"1 mL", Dimension::Volume, 1 / 1000.0L},
+      {"0.5 m3", Dimension::Volume, 500.0L},
+      {"2 ft3", Dimension::Volume, 2 * (3.048L * 3.048L * 3.048L)},
+      {"2.5 kg", Dimension::Mass, 2500.0L},
+      {"3 lb", Dimension::Mass, 3 * 453.59237L},
+  };
+  for (const auto& c : kCases) {
+    const Quantity quantity = Read(c.text, c.dimension);
+    EXPECT_EQ(Bits(quantity.value), Bits(static_cast<Real>(c.expected))) << "for " << c.text;
+  }
+}
+
+// Texts that stand for the same amount give the same Real.
+TEST(CliQuantityText, EqualAmountsInOtherUnitsGiveTheSameReal) {
+  const struct {
+    Dimension dimension;
+    Real expected;
+    std::initializer_list<std::string_view> texts;
+  } kCases[] = {
+      {Dimension::Temperature, 68.0f, {"68", "68 F", "20C", "293.15K", "527.67R"}},
+      {Dimension::Temperature, -459.67f, {"-459.67", "0 K", "0 R"}},
+      {Dimension::TemperatureStep, 9.0f, {"9", "5 C", "5 K", "9 R"}},
+      {Dimension::Volume, 10.0f, {"10", "10 L", "0.01m3", "10000 mL", "10000cm3"}},
+      {Dimension::Mass, 1000.0f, {"1000", "1000 g", "1kg"}},
+      {Dimension::Mass, 453.59237f, {"453.59237", "1 lb"}},
+      {Dimension::Pressure, static_cast<Real>(100000 / kPsi - kAtmosphere), {"1 bar", "100kPa", "100000 Pa"}},
+      {Dimension::Pressure, -14.6959f, {"-14.6959", "0 psia", "0 atm", "0 Pa", "0 bar"}},
+      {Dimension::Pressure, 0.0f, {"0", "1 atm", "0 barg"}},
+  };
+  for (const auto& c : kCases) {
+    for (const std::string_view text : c.texts)
+      EXPECT_EQ(Bits(Read(text, c.dimension).value), Bits(c.expected)) << "for " << text;
+  }
+}
+
+TEST(CliQuantityText, UnitNamesInAnyCase) {
+  const struct {
+    std::string_view text;
+    std::string_view spelled;  // the same with the unit as the lists write it
+    Dimension dimension;
+  } kCases[] = {
+      {"70 f", "70 F", Dimension::Temperature},
+      {"20 c", "20 C", Dimension::Temperature},
+      {"300 k", "300 K", Dimension::Temperature},
+      {"500 r", "500 R", Dimension::Temperature},
+      {"5 k", "5 K", Dimension::TemperatureStep},
+      {"30 PSIG", "30 psig", Dimension::Pressure},
+      {"30 PsiA", "30 psia", Dimension::Pressure},
+      {"1000 pa", "1000 Pa", Dimension::Pressure},
+      {"250 KPA", "250 kPa", Dimension::Pressure},
+      {"2.5 mpa", "2.5 MPa", Dimension::Pressure},
+      {"3 BAR", "3 bar", Dimension::Pressure},
+      {"3 BarG", "3 barg", Dimension::Pressure},
+      {"2 ATM", "2 atm", Dimension::Pressure},
+      {"5 l", "5 L", Dimension::Volume},
+      {"250 ml", "250 mL", Dimension::Volume},
+      {"250 CM3", "250 cm3", Dimension::Volume},
+      {"0.5 M3", "0.5 m3", Dimension::Volume},
+      {"2 FT3", "2 ft3", Dimension::Volume},
+      {"5 G", "5 g", Dimension::Mass},
+      {"2.5 KG", "2.5 kg", Dimension::Mass},
+      {"3 LB", "3 lb", Dimension::Mass},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Bits(Read(c.text, c.dimension).value), Bits(Read(c.spelled, c.dimension).value)) << "for " << c.text;
+  }
+}
+
+// A refused or converted value leaves no fault pending for the formulas'
+// checks, and does not clear one that was.
+TEST(CliQuantityText, RaisesAndClearsNoFaultFlag) {
+  constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+  for (const std::string_view text : {"1e39", "1e36 m3", "3.4028235e38 kg", "1e-50 kg", "3.4028235e38", "5 ft3"}) {
+    Quantity quantity;
+    std::string why;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    (void)ReadQuantity(text, Dimension::Volume, quantity, why);
+    (void)ReadQuantity(text, Dimension::Mass, quantity, why);
+    EXPECT_EQ(std::fetestexcept(kFaults), 0) << "for " << text;
+    std::feraiseexcept(FE_INVALID);
+    (void)ReadQuantity(text, Dimension::Mass, quantity, why);
+    EXPECT_EQ(std::fetestexcept(kFaults), FE_INVALID) << "the pending fault must survive, alone: " << text;
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+TEST(CliQuotedText, EscapesWhatWouldBreakTheLine) {
+  const struct {
+    std::string_view text;
+    std::string_view quoted;
+  } kCases[] = {
+      {"", "''"},
+      {"abc 12", "'abc 12'"},
+      {"it's", "'it's'"},
+      {"a\nb\rc\td", "'a\\nb\\rc\\td'"},
+      {"\0"sv, "'\\x00'"},
+      {"\x01\x1A\x1B[2J\x1F", "'\\x01\\x1A\\x1B[2J\\x1F'"},
+      {"\x7F", "'\\x7F'"},
+      {" ~", "' ~'"},
+      {"C:\\temp\\n", "'C:\\\\temp\\\\n'"},
+      {"\xC3\xA9t\xC3\xA9", "'\xC3\xA9t\xC3\xA9'"},
+      {"\x80\xFF", "'\x80\xFF'"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(QuotedText(c.text), c.quoted);
+  }
+}
+
+// The scanner's plain form, read from a whole text into the digits and
+// exponent the conversion takes, as an item is read from a typed line.
+TEST(ScanWholeDecimal, ReadsTheWholeTextAsOneNumber) {
+  for (const std::string_view text : {"0", "-.5", "+12.75e-3", "1D2", "1d-2", ".", "123456789012345678901e-30",
+                                      "0.000000000000000000000000001234"}) {
+    ScannedDecimal decimal;
+    ASSERT_TRUE(ScanWholeDecimal(text.data(), text.size(), decimal)) << text;
+    Real converted = 0;
+    ASSERT_EQ(DecimalToReal(decimal.digits, decimal.exponent, decimal.negative, converted), ConversionStatus::Ok);
+    EXPECT_EQ(Bits(converted), Bits(DialogueReal(text))) << text;
+  }
+  for (const std::string_view text : {"", " 1", "1 ", "1\t", "1\r", "1x", "1,2", "1e", "1e+", "-", "1 2", "&H1", "5%"}) {
+    ScannedDecimal decimal;
+    EXPECT_FALSE(ScanWholeDecimal(text.data(), text.size(), decimal)) << QuotedText(text);
+  }
+}
+
+}  // namespace
