@@ -5,7 +5,7 @@
 void SelectGas(SessionState& s, Console& console) {
   Printer& printer = console.printer;
   printer.PrintString("The gases available are:", ItemEnd::EndLine);
-  for (s.LoopIndex = 1; s.LoopIndex <= 10; s.LoopIndex = StoreReal(Load(s.LoopIndex) + 1)) {
+  for (s.LoopIndex = 1; s.LoopIndex <= GasTable::kRows; s.LoopIndex = StoreReal(Load(s.LoopIndex) + 1)) {
     printer.BeginTemplateLine(" ### ........ \\                  \\");
     printer.PrintNumber(s.LoopIndex, ItemEnd::Continue);
     printer.PrintString(s.Gases.Row(ChoiceNumber(s.LoopIndex)).Name, ItemEnd::EndLine);
@@ -16,7 +16,7 @@ void SelectGas(SessionState& s, Console& console) {
     // The 0.1 is added in extended precision, unrounded, before the floor:
     // so 0.9 falls just short of 1 and 1.9 is still gas 1.
     s.GasNumber = IntegerPart(Load(s.GasNumber) + Load(0.1f));
-    if (!(s.GasNumber < 1 || s.GasNumber > 10)) return;
+    if (!(s.GasNumber < 1 || s.GasNumber > GasTable::kRows)) return;
   }
 }
 

@@ -1,9 +1,13 @@
 #include "gasdata/gas_table.h"
 
+#include <iterator>
+
 #include "console/input/data_records.h"
 
+namespace {
+
 // Name, A0, a, B0, b, c (in units of 10^4), molar mass.
-const char* const kGasRecords[GasTable::kRows] = {
+constexpr const char* kGasRecords[] = {
     R"( "Helium",.0216,.05984,.014,0,.004,4.0026)",
     R"( "Neon",.2125,.2196,.02060,0,.101,20.183)",
     R"( "Argon",1.2907,.2328,.03931,0,5.99,39.948)",
@@ -15,12 +19,17 @@ const char* const kGasRecords[GasTable::kRows] = {
     R"( "Ammonia",2.393,.17031,.03415,.19112,476.87,17.03061)",
     R"( "Methane",2.2769,.01855,.05587,-.01587,12.83,16.04303)",
 };
+// Every count of gases is GasTable::kRows: a gas more is one record here
+// and that constant.
+static_assert(std::size(kGasRecords) == GasTable::kRows);
+
+}  // namespace
 
 void LoadGasTable(SessionState& state) {
   // Stored directly as the nearest Reals, not read from text.
   state.AtmospherePsi = 14.6959f;
   state.GasConstant = 0.08206f;
-  state.GasNumber = 10;
+  state.GasNumber = GasTable::kRows;
 
   DataRecords records(kGasRecords, GasTable::kRows);
   const Real bound = state.GasNumber;  // taken once, now

@@ -3,8 +3,6 @@
 // records.
 #include "session/session_state.h"
 
-// The records, one a gas, in the order of the table.
-extern const char* const kGasRecords[GasTable::kRows];
-
-// Sets AtmospherePsi, GasConstant and GasNumber (10) and fills rows 1 to 10.
+// Sets AtmospherePsi, GasConstant and GasNumber (the count of gases) and
+// fills the table's rows from their text records.
 void LoadGasTable(SessionState& state);
