@@ -90,14 +90,12 @@ int Table(Run& run) {
   ComputedState state;
   for (std::uint64_t i = 0; i <= steps.lastIndex; ++i) {
     const Real temperature = RowTemperature(steps, i);
-    const std::string row = "the row at " + RealText(temperature) + " deg F";
-    if (!(Load(temperature) > -459.67L)) {
-      Tell(run.error, row + ": at or below absolute zero (-459.67 deg F)");
-      return kStatusNotComputed;
-    }
-    if (!run.runner.Run(input, temperature, state, why)) {
+    bool computed = false;
+    if (!AboveAbsoluteZero(temperature)) why = "at or below absolute zero (-459.67 deg F)";
+    else computed = run.runner.Run(input, temperature, state, why);
+    if (!computed) {
       run.output.Flush();
-      Tell(run.error, row + ": " + why);
+      Tell(run.error, "the row at " + RealText(temperature) + " deg F: " + why);
       return kStatusNotComputed;
     }
     if (run.line.csv) WriteCsvRecord(run.output, state, false);

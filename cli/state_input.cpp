@@ -80,8 +80,10 @@ bool GivenValuesArePossible(const StateInput& input, bool optionLabels, std::str
   return true;
 }
 
+bool AboveAbsoluteZero(Real temperature) { return Load(temperature) > -459.67L; }
+
 bool TemperatureIsPossible(Real temperature, std::string_view label, std::string& why) {
-  if (Load(temperature) > -459.67L) return true;
+  if (AboveAbsoluteZero(temperature)) return true;
   why = std::string(label) + ": " + RealText(temperature) + " deg F is at or below absolute zero (-459.67 deg F)";
   return false;
 }

@@ -35,7 +35,10 @@ struct StateInput {
 // below zero, an absolute pressure at or below zero; `why` says which.
 [[nodiscard]] bool GivenValuesArePossible(const StateInput& input, bool optionLabels, std::string& why);
 
-// False for a temperature at or below absolute zero (-459.67 deg F).
+// Whether a temperature in deg F lies above absolute zero, -459.67 deg F.
+bool AboveAbsoluteZero(Real temperature);
+
+// False for a temperature at or below absolute zero.
 [[nodiscard]] bool TemperatureIsPossible(Real temperature, std::string_view label, std::string& why);
 
 // The label of a value in messages.

@@ -1,0 +1,91 @@
+// The command line's tables: each row START + i STEP rounded once, as many
+// rows as the span holds with its small margin, and a table that keeps
+// the rows finished before a row that cannot be computed.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/command_line_run.h"
+#include "cli/options.h"
+#include "cli/table_steps.h"
+
+namespace {
+
+std::uint32_t Bits(Real value) { return std::bit_cast<std::uint32_t>(value); }
+
+TEST(CommandLineTableSteps, EachRowIsStartPlusItsStepsRoundedOnce) {
+  const struct {
+    const char* range;
+    std::uint64_t lastIndex;
+    std::uint64_t row;
+    Real temperature;
+  } cases[] = {
+      {"0,10,0.01", 1000, 1000, 10.0f},        // the step's rounding does not add up
+      {"0,10,0.01", 1000, 999, 9.99f},
+      {"0,1000,0.1", 10000, 5000, 500.0f},     // labelled as typed
+      {"0,1,0.1", 10, 10, 1.0f},               // the margin reaches the stop
+      {"0,0.999,0.1", 9, 9, 0.9f},
+      {"0,1e8,1", 100000000, 16777217, 16777216.0f},  // past 2^24 the Reals are even
+      {"20,-5,-10", 2, 2, 0.0f},               // counting down, to the last row before STOP
+      {"150,150,0", 0, 0, 150.0f},             // one row
+      {"5,5.5,1", 0, 0, 5.0f},
+      {"0C,100C,10C", 10, 10, 212.0f},         // units: the step a difference
+      {"273.15K,283.15K,5K", 2, 1, 41.0f},
+      {"-40,-40F,1R", 0, 0, -40.0f},
+  };
+  for (const auto& c : cases) {
+    TableSteps steps;
+    std::string why;
+    ASSERT_TRUE(ReadTableSteps(c.range, steps, why)) << c.range << ": " << why;
+    EXPECT_EQ(steps.lastIndex, c.lastIndex) << c.range;
+    EXPECT_EQ(Bits(RowTemperature(steps, c.row)), Bits(c.temperature)) << c.range << " row " << c.row;
+  }
+}
+
+struct Outcome {
+  std::string output, error;
+  int status = 0;
+};
+
+Outcome RunArguments(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "tarvolin");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  CommandLine line;
+  std::string refusal;
+  EXPECT_TRUE(ParseCommandLine(static_cast<int>(arguments.size()), argv.data(), line, refusal)) << refusal;
+  StringOutput output, error;
+  Outcome outcome;
+  outcome.status = RunCommandLine(line, output, error);
+  outcome.output = output.text;
+  outcome.error = error.text;
+  return outcome;
+}
+
+TEST(CommandLineTableSteps, ATableKeepsTheRowsBeforeARowThatCannotBeComputed) {
+  const Outcome cold = RunArguments({"--gas=1", "--range=-440,-470,-10", "--volume=10", "--pressure=100", "--csv"});
+  EXPECT_EQ(cold.status, 1);
+  EXPECT_EQ(cold.error, "tarvolin: the row at -460 deg F: at or below absolute zero (-459.67 deg F)\n");
+  const std::string csv = cold.output;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << csv;  // the header and two rows
+  EXPECT_TRUE(csv.find("\nHelium,-450,") != std::string::npos) << csv;
+
+  // The text's rows are those of one-row tables at their temperatures.
+  const auto rows = [](const std::string& range) {
+    const std::string output = RunArguments({"--gas=5", "--range=" + range, "--volume=10", "--pressure=100"}).output;
+    return output.substr(output.find('\n', output.find('\n') + 1) + 1);
+  };
+  const Outcome text = RunArguments({"--gas=5", "--range=-100,-440,-170", "--volume=10", "--pressure=100"});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.error, "tarvolin: the row at -440 deg F: no physical state: the mass comes out at -32256.332 g\n");
+  EXPECT_EQ(text.output,
+            "   Temp           Pressure           Volume           Mass\n"
+            "  (deg. f)         (psig)           (liters)         (grams)\n" +
+                rows("-100,-100,0") + rows("-270,-270,0"));
+}
+
+}  // namespace
