@@ -25,13 +25,21 @@ struct Unit {
 constexpr Extended kPascalsPerPsi = static_cast<Extended>(6894.757f);
 constexpr Extended kAtmospherePsi = static_cast<Extended>(14.6959f);
 
+// The exact definitions, each the extended value nearest to it: 273.15
+// (0 deg C in kelvin), 459.67 (0 deg F in deg R), 28.316846592 (litres in
+// a cubic foot, 0.3048^3 m3) and 453.59237 (grams in a pound).
+constexpr Extended kZeroCelsiusKelvin = ExtendedFromBits(0x4007, 0x8893333333333333u);
+constexpr Extended kZeroFahrenheitRankine = ExtendedFromBits(0x4007, 0xE5D5C28F5C28F5C3u);
+constexpr Extended kLitresPerCubicFoot = ExtendedFromBits(0x4003, 0xE288E6DDB3E995CAu);
+constexpr Extended kGramsPerPound = ExtendedFromBits(0x4007, 0xE2CBD2C7B890D5A6u);
+
 // Every conversion is one formula, evaluated in the order written.
 constexpr Unit kTemperatureUnits[] = {
     {"F", nullptr},
     {"C", [](Extended x) { return x * 9 / 5 + 32; }},
     // The exact kelvin scale: a kelvin given by the user means the SI one.
-    {"K", [](Extended x) { return (x - 273.15L) * 9 / 5 + 32; }},
-    {"R", [](Extended x) { return x - 459.67L; }},
+    {"K", [](Extended x) { return (x - kZeroCelsiusKelvin) * 9 / 5 + 32; }},
+    {"R", [](Extended x) { return x - kZeroFahrenheitRankine; }},
 };
 
 // Differences: the scales' offsets cancel.
@@ -59,13 +67,13 @@ constexpr Unit kVolumeUnits[] = {
     {"mL", [](Extended x) { return x / 1000; }},
     {"cm3", [](Extended x) { return x / 1000; }},
     {"m3", [](Extended x) { return x * 1000; }},
-    {"ft3", [](Extended x) { return x * 28.316846592L; }},  // 0.3048^3 m3, exactly
+    {"ft3", [](Extended x) { return x * kLitresPerCubicFoot; }},
 };
 
 constexpr Unit kMassUnits[] = {
     {"g", nullptr},
     {"kg", [](Extended x) { return x * 1000; }},
-    {"lb", [](Extended x) { return x * 453.59237L; }},
+    {"lb", [](Extended x) { return x * kGramsPerPound; }},
 };
 
 std::span<const Unit> UnitsOf(Dimension dimension) {
@@ -178,7 +186,7 @@ bool TooSmall(std::string_view text, std::string& why) {
 }
 
 // (2 - 2^-24) * 2^127: from here on rounding to single gives an infinity.
-constexpr Extended kSingleOverflowBound = 0x1.ffffffp127L;
+constexpr Extended kSingleOverflowBound = ExtendedFromBits(0x407E, 0xFFFFFF8000000000u);
 
 }  // namespace
 
@@ -220,7 +228,7 @@ bool ReadQuantity(std::string_view text, Dimension dimension, Quantity& quantity
   } else {
     read.exact = unit->convert(read.exact);
     // Tested before the rounding, which then raises no overflow flag.
-    if (std::fabs(read.exact) >= kSingleOverflowBound) return TooLarge(text, why);
+    if (Abs(read.exact) >= kSingleOverflowBound) return TooLarge(text, why);
     read.value = static_cast<Real>(read.exact);
   }
   if (read.value == 0 && read.exact != 0) return TooSmall(text, why);

@@ -80,7 +80,10 @@ bool GivenValuesArePossible(const StateInput& input, bool optionLabels, std::str
   return true;
 }
 
-bool AboveAbsoluteZero(Real temperature) { return Load(temperature) > -459.67L; }
+// -459.67, the extended value nearest to it.
+constexpr Extended kAbsoluteZeroFahrenheit = ExtendedFromBits(0xC007, 0xE5D5C28F5C28F5C3u);
+
+bool AboveAbsoluteZero(Real temperature) { return Load(temperature) > kAbsoluteZeroFahrenheit; }
 
 bool TemperatureIsPossible(Real temperature, std::string_view label, std::string& why) {
   if (AboveAbsoluteZero(temperature)) return true;

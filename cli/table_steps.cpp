@@ -10,7 +10,10 @@ namespace {
 
 // Fewer rows than this: the index stays exact in the extended format and
 // in a 64-bit count.
-constexpr Extended kRowLimit = 0x1p62L;
+constexpr Extended kRowLimit = ExtendedFromBits(0x403D, 0x8000000000000000u);  // 2^62
+
+// 0.001, the extended value nearest to it.
+constexpr Extended kRowMargin = ExtendedFromBits(0x3FF5, 0x83126E978D4FDF3Bu);
 
 }  // namespace
 
@@ -54,15 +57,15 @@ bool ReadTableSteps(const std::string& text, TableSteps& steps, std::string& why
     why = "--range: a STEP of " + std::string(fields[2].text) + " leads away from STOP";
     return false;
   }
-  const Extended rows = std::floor(span / step.exact + 0.001L);
+  const Extended rows = Floor(span / step.exact + kRowMargin);
   if (!(rows < kRowLimit)) {
     why = "--range: too many rows (at most 2^62)";
     return false;
   }
-  steps.lastIndex = rows < 0 ? 0 : static_cast<std::uint64_t>(rows);
+  steps.lastIndex = rows < 0 ? 0 : CountFromExtended(rows);
   return true;
 }
 
 Real RowTemperature(const TableSteps& steps, std::uint64_t i) {
-  return static_cast<Real>(Load(steps.start) + static_cast<Extended>(i) * steps.step);
+  return static_cast<Real>(Load(steps.start) + ExtendedFromCount(i) * steps.step);
 }

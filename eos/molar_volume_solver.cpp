@@ -48,10 +48,10 @@ NewtonStep NewtonIteration(SessionState& s, SolverObserver& observer, int iterat
   // uses it unrounded.
   if (s.Increment <= 0) {
     if constexpr (Check::kDeferred) return NewtonStep::GaveUp;
-    observer.IterationDifference(Check::Store(std::fabs(Load(s.MolarVolume) - Load(s.Guess))));
+    observer.IterationDifference(Check::Store(Abs(Load(s.MolarVolume) - Load(s.Guess))));
   }
   // Two stored Reals: their difference cannot fault, so no check here.
-  const Extended difference = std::fabs(Load(s.MolarVolume) - Load(s.Guess));
+  const Extended difference = Abs(Load(s.MolarVolume) - Load(s.Guess));
   if (!(difference > Load(1e-6f))) return NewtonStep::Converged;
   s.Guess = s.MolarVolume;
   return iteration == kNewtonIterationBound ? NewtonStep::GaveUp : NewtonStep::Again;

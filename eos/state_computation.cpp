@@ -5,6 +5,9 @@
 
 namespace {
 
+// 273.15, the extended value nearest to it.
+constexpr Extended kZeroCelsiusKelvin = ExtendedFromBits(0x4007, 0x8893333333333333u);
+
 template <class Check>
 void ComputeFigures(SessionState& s, StateFigures& f, StateQuantity& forming) {
   const Extended absolute = Load(s.PressureGauge) + Load(s.AtmospherePsi);
@@ -13,7 +16,7 @@ void ComputeFigures(SessionState& s, StateFigures& f, StateQuantity& forming) {
   forming = StateQuantity::AbsolutePressureKPa;
   f.absoluteKPa = Check::Store((absolute * Load(6894.757f)) / 1000);
   forming = StateQuantity::Kelvin;
-  f.kelvin = Check::Store(((Load(s.Temperature) - 32) * 5) / 9 + 273.15L);
+  f.kelvin = Check::Store(((Load(s.Temperature) - 32) * 5) / 9 + kZeroCelsiusKelvin);
   forming = StateQuantity::Density;
   f.density = Check::Store(Load(s.Mass) / Load(s.Volume));
   f.molarVolume = s.MolarVolume;

@@ -4,19 +4,26 @@
 // formula runs in the unit's 64-bit-significand extended format and is
 // rounded to a Real only when its result is stored.
 //
+// Extended is the unit's own long double where the unit exists, and
+// elsewhere a software type of the same format, rounding and sticky flags
+// (TARVOLIN_SOFTWARE_ARITHMETIC; on x86-64 too, to run both side by side).
+// Both give Extended the same few functions beside its operators: Abs,
+// Floor, ExtendedFromBits for constants that are not Reals, counts, and the
+// fault flags.
+//
 // Faults stay masked in the hardware. Instead every store (and every
 // extended operation whose result is used without a store) checks the
 // sticky flags: division by zero is error 11, an invalid operation or an
 // overflow is error 6, underflow and inexact pass silently.
-#include <cfenv>
-#include <cfloat>
-
 #include "console/number/code_location.h"
 
-static_assert(LDBL_MANT_DIG == 64, "Tarvolin needs the 64-bit-significand extended format");
+#if defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+#include "console/number/extended_software.h"
+#else
+#include "console/number/extended_x87.h"
+#endif
 
 using Real = float;
-using Extended = long double;
 
 // Checks the fault flags raised since the last check and raises the
 // matching error.
@@ -74,9 +81,10 @@ struct CheckAfterRun {
 
 // A fault the checks raise an error for stands: division by zero, invalid
 // operation or overflow.
-inline bool ArithmeticFaultsPending() { return std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0; }
+inline constexpr int kCheckedFaults = kFaultDivisionByZero | kFaultInvalid | kFaultOverflow;
+inline bool ArithmeticFaultsPending() { return RaisedFaults(kCheckedFaults) != 0; }
 // Clears those flags, before a run is repeated with CheckEachStore.
-inline void ClearArithmeticFaults() { std::feclearexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW); }
+inline void ClearArithmeticFaults() { ClearFaults(kCheckedFaults); }
 
 // x^4, x^3 and x^2 of one base.
 struct RealPowers {
