@@ -19,7 +19,7 @@
 
 namespace {
 
-void Tell(OutputStream& error, const std::string& why) {
+void TellOn(OutputStream& error, const std::string& why) {
   const std::string text = "tarvolin: " + why + "\n";
   error.Write(text.data(), text.size());
   error.Flush();
@@ -27,22 +27,34 @@ void Tell(OutputStream& error, const std::string& why) {
 
 void WriteText(OutputStream& output, const char* text) { output.Write(text, std::strlen(text)); }
 
-// The solver's iterations, one line each on standard error.
+// The solver's iterations, one line each on standard error, after what
+// standard output holds so far, so that both streams on one terminal or
+// file keep their order.
 class IterationLines final : public SolverObserver {
  public:
-  explicit IterationLines(OutputStream& to) : to_(to) {}
-  void IterationDifference(Real difference) override { WriteIterationText(to_, difference); }
+  IterationLines(OutputStream& output, OutputStream& error) : output_(output), error_(error) {}
+  void IterationDifference(Real difference) override {
+    output_.Flush();
+    WriteIterationText(error_, difference);
+  }
 
  private:
-  OutputStream& to_;
+  OutputStream& output_;
+  OutputStream& error_;
 };
 
 struct Run {
   const CommandLine& line;
   OutputStream& output;
   OutputStream& error;
-  IterationLines iterations{error};
+  IterationLines iterations{output, error};
   StateRunner runner{line.verbose ? &iterations : nullptr};
+
+  // A failure's line, after the output written before it.
+  void Tell(const std::string& why) {
+    output.Flush();
+    TellOn(error, why);
+  }
 };
 
 StateTexts OptionTexts(const CommandLine& line) {
@@ -63,7 +75,7 @@ int OneState(Run& run) {
   ComputedState state;
   if (!GivenValuesArePossible(input, true, why) || !TemperatureIsPossible(input.temperature, "--temperature", why) ||
       !run.runner.Run(input, input.temperature, state, why)) {
-    Tell(run.error, why);
+    run.Tell(why);
     return kStatusNotComputed;
   }
   if (run.line.csv) {
@@ -82,7 +94,7 @@ int Table(Run& run) {
   if (!ReadStateInput(OptionTexts(run.line), input, why) || !ReadTableSteps(run.line.text[CommandLine::Range], steps, why))
     return RefuseCommandLine(run.error, why);
   if (!GivenValuesArePossible(input, true, why)) {
-    Tell(run.error, why);
+    run.Tell(why);
     return kStatusNotComputed;
   }
   if (run.line.csv) WriteCsvHeader(run.output, false);
@@ -94,8 +106,7 @@ int Table(Run& run) {
     if (!AboveAbsoluteZero(temperature)) why = "at or below absolute zero (-459.67 deg F)";
     else computed = run.runner.Run(input, temperature, state, why);
     if (!computed) {
-      run.output.Flush();
-      Tell(run.error, "the row at " + RealText(temperature) + " deg F: " + why);
+      run.Tell("the row at " + RealText(temperature) + " deg F: " + why);
       return kStatusNotComputed;
     }
     if (run.line.csv) WriteCsvRecord(run.output, state, false);
@@ -137,7 +148,7 @@ int Batch(Run& run) {
   const bool standardInput = path == "-";
   const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    Tell(run.error, "cannot open " + QuotedText(path) + ": " + std::strerror(errno));
+    run.Tell("cannot open " + QuotedText(path) + ": " + std::strerror(errno));
     return kStatusTrouble;
   }
   const std::string name = standardInput ? "standard input" : QuotedText(path);
@@ -147,28 +158,38 @@ int Batch(Run& run) {
   std::string why;
   int status = kStatusDone;
   std::uint64_t records = 0, failed = 0;
-  bool first = true;
-  if (run.line.csv) WriteCsvHeader(run.output, true);
+  // The header comes with the first record, or at the end of a file of
+  // none: a file refused before its first record leaves nothing written.
+  bool headed = false;
+  const auto header = [&] {
+    if (run.line.csv && !headed) WriteCsvHeader(run.output, true);
+    headed = true;
+  };
+  bool reported = false;  // a text report written: the next one after an empty line
   for (;;) {
     const StatesFile::Status read = file.Next(record);
-    if (read == StatesFile::Status::End) break;
+    if (read == StatesFile::Status::End) {
+      header();
+      break;
+    }
     if (read != StatesFile::Status::Record) {
-      run.output.Flush();
-      if (read == StatesFile::Status::Malformed) Tell(run.error, name + ": " + file.Problem());
-      else Tell(run.error, "cannot read " + name + ": " + std::strerror(file.ErrnoValue()));
+      if (read == StatesFile::Status::Malformed) run.Tell(name + ": " + file.Problem());
+      else run.Tell("cannot read " + name + ": " + std::strerror(file.ErrnoValue()));
       status = kStatusTrouble;
       break;
     }
     ++records;
     const GasRecord* gas = nullptr;
-    if (BatchRecord(run, record, state, gas, why)) {
+    const bool computed = BatchRecord(run, record, state, gas, why);
+    header();
+    if (computed) {
       if (run.line.csv) {
         WriteCsvRecord(run.output, state, true);
       } else {
-        if (!first) run.output.Put('\n');
+        if (reported) run.output.Put('\n');
         WriteStateText(run.output, state);
+        reported = true;
       }
-      first = false;
       continue;
     }
     ++failed;
@@ -176,13 +197,12 @@ int Batch(Run& run) {
     if (run.line.csv) {
       WriteCsvFailure(run.output, gas, why);
     } else {
-      run.output.Flush();
-      Tell(run.error, "line " + std::to_string(record.line) + ": " + why);
+      run.Tell("line " + std::to_string(record.line) + ": " + why);
     }
   }
   if (!standardInput) close(fd);
   if (failed > 0 && status == kStatusNotComputed && run.line.csv)
-    Tell(run.error, std::to_string(failed) + " of " + std::to_string(records) + " states could not be computed");
+    run.Tell(std::to_string(failed) + " of " + std::to_string(records) + " states could not be computed");
   return status;
 }
 
@@ -202,7 +222,7 @@ int Dispatch(Run& run) {
 }  // namespace
 
 int RefuseCommandLine(OutputStream& error, const std::string& why) {
-  Tell(error, why);
+  TellOn(error, why);
   return kStatusTrouble;
 }
 
@@ -214,7 +234,7 @@ int RunCommandLine(const CommandLine& line, OutputStream& output, OutputStream& 
     output.Flush();
     return status;
   } catch (const OutputFailed& failure) {
-    Tell(error, std::string("cannot write standard output: ") + std::strerror(failure.errnoValue));
+    TellOn(error, std::string("cannot write standard output: ") + std::strerror(failure.errnoValue));
     return kStatusTrouble;
   }
 }

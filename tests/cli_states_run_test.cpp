@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -107,8 +108,16 @@ TEST(CommandLineStates, AMalformedFileEndsTheRunAtItsLine) {
             WithEmptyError(OneRecord({"--gas=air", "--temperature=70", "--volume=10", "--mass=100"})));
   EXPECT_EQ(run.error, "tarvolin: '" + file.path + "': line 3: 3 fields where the header has 4\n");
 
+  // Refused before its first record: nothing written, not even the header.
   const StatesFileOnDisk unknown("gas,temperature,speed\n");
-  EXPECT_EQ(RunArguments({"--states=" + unknown.path}).status, 2);
+  const Outcome refused = RunArguments({"--states=" + unknown.path, "--csv"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.output, "");
+  // A file of no records: the header alone.
+  const StatesFileOnDisk none("gas,temperature,volume,mass\n");
+  const Outcome empty = RunArguments({"--states=" + none.path, "--csv"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(std::count(empty.output.begin(), empty.output.end(), '\n'), 1);
   EXPECT_EQ(RunArguments({"--states=/"}).error, "tarvolin: cannot read '/': Is a directory\n");
 }
 

@@ -3,6 +3,7 @@
 // the rows finished before a row that cannot be computed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
