@@ -1,0 +1,47 @@
+// The powers of the software arithmetic: the exact power of the base,
+// rounded once. A Real's significand has 24 bits, so its square (48 bits)
+// is exact in the 64-bit significand and the cube and the fourth power are
+// each one rounded product of exact factors: the exact power rounded to
+// nearest even. Where the x87's own powers differ in their last bits, that
+// is the x87's logarithm and exponential; no printed figure has shown it
+// (tests/exhaustive holds these powers to the exact ones for every Real
+// base and reports their distance to the x87's).
+#include "console/number/exact_powers.h"
+
+namespace {
+
+RealPowers ExactPowers(Extended base) {
+  const Extended square = base * base;
+  return RealPowers{square * square, square * base, square};
+}
+
+}  // namespace
+
+Extended ExactPower(Extended base, int exponent) {
+  // The x87's powers are 0 for a base of 0, whatever its sign.
+  if (base == 0) return Extended(0);
+  const RealPowers powers = ExactPowers(base);
+  switch (exponent) {
+    case 2: return powers.second;
+    case 3: return powers.third;
+    case 4: return powers.fourth;
+    default: break;
+  }
+  // Other exponents the formulas never use: repeated products.
+  Extended power = 1;
+  for (int i = 0; i < (exponent < 0 ? -exponent : exponent); ++i) power = power * base;
+  return exponent < 0 ? Extended(1) / power : power;
+}
+
+void ExactPowersOfReals(const Real* bases, int count, RealPowers* powers) {
+  for (int i = 0; i < count; ++i) {
+    const Extended base = Load(bases[i]);
+    powers[i] = base == 0 ? RealPowers{Extended(0), Extended(0), Extended(0)} : ExactPowers(base);
+  }
+}
+
+#if defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+Extended Power(Extended base, int exponent) { return ExactPower(base, exponent); }
+
+void PowersOfReals(const Real* bases, int count, RealPowers* powers) { ExactPowersOfReals(bases, count, powers); }
+#endif
