@@ -6,6 +6,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#include "console/number/extended_bits.h"
 
 static_assert(LDBL_MANT_DIG == 64, "the x87 arithmetic needs the 64-bit-significand extended format");
 
@@ -20,6 +23,13 @@ constexpr Extended ExtendedFromBits(std::uint16_t signAndExponent, std::uint64_t
   for (; scale > 0; --scale) value *= 2;
   for (; scale < 0; ++scale) value /= 2;
   return (signAndExponent & 0x8000) != 0 ? -value : value;
+}
+
+inline ExtendedBits BitsOfExtended(Extended value) {
+  ExtendedBits bits;
+  std::memcpy(&bits.significand, &value, 8);
+  std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+  return bits;
 }
 
 inline Extended Abs(Extended value) { return std::fabs(value); }
