@@ -69,6 +69,7 @@ TEST(CommandLineRefusals, EachRuleSaysItsLineAndEndsWithItsStatus) {
       {{"--gases", "--gas=1"}, "--gases takes no other option but --csv", 2},
       {{"--csv"}, "--csv needs a state to compute (--gas, --temperature or --range, and two values)", 2},
       {{"air"}, "unexpected argument 'air' (see tarvolin --help)", 2},
+      {{"air", "--gas=1"}, "unexpected argument 'air' (see tarvolin --help)", 2},
       {With(kState, "extra"), "unexpected argument 'extra' (see tarvolin --help)", 2},
       {{"--temperature=70", "--volume=10", "--mass=1"}, "a state needs --gas", 2},
       {{"--gas=7", "--volume=10", "--mass=1"}, "a state needs --temperature or --range", 2},
