@@ -155,5 +155,15 @@ grep -q "FILEPATH=$root/bin/clang++" "$root/checkout/build/CMakeCache.txt" || fa
 run "$root" CXX=clang++ "$root/checkout/tarvolin-test"
 grep -q -- '-B' "$root/log" && fail "switch: configured again for the same compiler"
 
+# 5. Options given for a tree already configured reach it, without
+#    starting it afresh.
+root=$(machine options g++)
+run "$root" "$root/checkout/tarvolin-test"
+: >"$root/log"
+run "$root" "$root/checkout/.ci/configure-build" "$root/checkout/build" -DTARVOLIN_ASSERTS=OFF
+[ "$status" -eq 0 ] || fail "options: status $status: $(cat "$root/out")"
+grep -q -- '-DTARVOLIN_ASSERTS=OFF' "$root/log" || fail "options: the option did not reach the configured tree"
+grep -q -- '--fresh' "$root/log" && fail "options: the configured tree was started afresh"
+
 [ "$failures" -eq 0 ] && echo "all cases passed"
 exit $((failures > 0))
