@@ -73,7 +73,8 @@ TEST(CommandLineStates, EachRecordAsItsOptionsWithTheFailuresInPlace) {
       "air,-500,10,,100\r\n"
       "xenon,70,10,,100\r\n"
       "methane,-300,10,100,\r\n"
-      "air,70,10,100,100\r\n");
+      "air,70,10,100,100\r\n"
+      "\"x\"\"y\",70,10,,100\r\n");
   const Outcome csv = RunArguments({"--states=" + file.path, "--csv"});
   EXPECT_EQ(csv.status, 1);
   const std::string expected =
@@ -85,9 +86,10 @@ TEST(CommandLineStates, EachRecordAsItsOptionsWithTheFailuresInPlace) {
       "Air,,,,,,,,,,,,temperature: -500 deg F is at or below absolute zero (-459.67 deg F)\n"
       ",,,,,,,,,,,,gas: unknown gas 'xenon' (see tarvolin --gases)\n"
       "Methane,,,,,,,,,,,,cannot compute the molar volume: Newton's method did not converge in 100 steps\n"
-      ",,,,,,,,,,,,\"a record needs exactly two of volume, pressure and mass\"\n";
+      ",,,,,,,,,,,,\"a record needs exactly two of volume, pressure and mass\"\n"
+      ",,,,,,,,,,,,\"gas: unknown gas 'x\"\"y' (see tarvolin --gases)\"\n";
   EXPECT_EQ(csv.output, expected);
-  EXPECT_EQ(csv.error, "tarvolin: 4 of 7 states could not be computed\n");
+  EXPECT_EQ(csv.error, "tarvolin: 5 of 8 states could not be computed\n");
 
   const Outcome text = RunArguments({"--states=" + file.path});
   EXPECT_EQ(text.status, 1);
@@ -97,7 +99,8 @@ TEST(CommandLineStates, EachRecordAsItsOptionsWithTheFailuresInPlace) {
             "tarvolin: line 6: temperature: -500 deg F is at or below absolute zero (-459.67 deg F)\n"
             "tarvolin: line 7: gas: unknown gas 'xenon' (see tarvolin --gases)\n"
             "tarvolin: line 8: cannot compute the molar volume: Newton's method did not converge in 100 steps\n"
-            "tarvolin: line 9: a record needs exactly two of volume, pressure and mass\n");
+            "tarvolin: line 9: a record needs exactly two of volume, pressure and mass\n"
+            "tarvolin: line 10: gas: unknown gas 'x\"y' (see tarvolin --gases)\n");
 }
 
 TEST(CommandLineStates, AMalformedFileEndsTheRunAtItsLine) {

@@ -29,6 +29,8 @@ TEST(CommandLineTableSteps, EachRowIsStartPlusItsStepsRoundedOnce) {
       {"0,1000,0.1", 10000, 5000, 500.0f},     // labelled as typed
       {"0,1,0.1", 10, 10, 1.0f},               // the margin reaches the stop
       {"0,0.999,0.1", 9, 9, 0.9f},
+      {"0,0.7,0.1", 7, 7, 0.7f},                // 0.7 / 0.1 falls short of 7 by a rounding
+      {"0,7.7,1.1", 7, 7, 7.7f},
       {"0,1e8,1", 100000000, 16777217, 16777216.0f},  // past 2^24 the Reals are even
       {"20,-5,-10", 2, 2, 0.0f},               // counting down, to the last row before STOP
       {"150,150,0", 0, 0, 150.0f},             // one row

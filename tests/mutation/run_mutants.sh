@@ -175,7 +175,10 @@ run_one() {
   printf '%s\n' "$mutated" >"$path"
   if ! cmake --build "$dir/build" -j"$jobs" >"$dir/build.log" 2>&1; then
     result="does-not-build"
-  elif ctest --test-dir "$dir/build" -j"$((jobs > 4 ? jobs : 4))" --timeout 60 --stop-on-failure >"$dir/test.log" 2>&1; then
+  # The check of this table's texts fails on every mutated tree (the
+  # mutant's own text is gone): it says nothing of the suite here.
+  elif ctest --test-dir "$dir/build" -j"$((jobs > 4 ? jobs : 4))" --timeout 60 --stop-on-failure \
+    -E '^MutationTableTextsAreAllInTheCode$' >"$dir/test.log" 2>&1; then
     result="survived"
   else
     result="killed"
