@@ -97,7 +97,7 @@ bool Refuse(std::string& refusal, std::string why) {
 
 }  // namespace
 
-const char* OptionName(CommandLine::Value value) { return NameOf(kGas + value); }
+const char* OptionName(CommandLine::Value value) { return NameOf(kGas + static_cast<int>(value)); }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& refusal) {
   line = CommandLine{};

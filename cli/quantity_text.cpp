@@ -217,14 +217,10 @@ bool ReadQuantity(std::string_view text, Dimension dimension, Quantity& quantity
   read.exact = DecimalToExtended(decimal.digits, decimal.exponent, decimal.negative);
 
   if (unit->convert == nullptr) {
-    // The dialogue's own reading, so that a number typed there and given
-    // here is one and the same Real.
-    const ItemKind kinds[] = {ItemKind::RealItem};
-    StagedValues staged;
-    const ScanResult scanned = ScanLine(number.data(), number.size(), kinds, 1, staged);
-    if (scanned.outcome == ScanOutcome::Error) return TooLarge(text, why);
-    if (scanned.outcome != ScanOutcome::Accepted) return NotANumber(text, why);
-    read.value = staged.numbers[0];
+    // The dialogue's own conversion of the scanner's digits, so that a
+    // number typed there and given here is one and the same Real.
+    if (DecimalToReal(decimal.digits, decimal.exponent, decimal.negative, read.value) == ConversionStatus::Overflow)
+      return TooLarge(text, why);
   } else {
     read.exact = unit->convert(read.exact);
     // Tested before the rounding, which then raises no overflow flag.
