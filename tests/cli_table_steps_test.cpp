@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,6 +90,31 @@ TEST(CommandLineTableSteps, ATableKeepsTheRowsBeforeARowThatCannotBeComputed) {
             "   Temp           Pressure           Volume           Mass\n"
             "  (deg. f)         (psig)           (liters)         (grams)\n" +
                 rows("-100,-100,0") + rows("-270,-270,0"));
+}
+
+// A stream whose reader has gone: the first write after the header fails.
+class ClosedPipe final : public OutputStream {
+ public:
+  void Write(const char*, std::size_t) override {
+    if (++writes > 1) throw OutputFailed{EPIPE};
+  }
+  void Flush() override {}
+  int writes = 0;
+};
+
+TEST(CommandLineTableSteps, AClosedOutputEndsALongTableAtOnce) {
+  std::vector<std::string> arguments = {"tarvolin", "--gas=5", "--range=0,1e9,1", "--volume=10", "--pressure=100"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  CommandLine line;
+  std::string refusal;
+  ASSERT_TRUE(ParseCommandLine(static_cast<int>(arguments.size()), argv.data(), line, refusal));
+  ClosedPipe output;
+  StringOutput error;
+  EXPECT_EQ(RunCommandLine(line, output, error), 2);
+  EXPECT_EQ(output.writes, 2);
+  EXPECT_EQ(error.text, "tarvolin: cannot write standard output: Broken pipe\n");
 }
 
 }  // namespace
