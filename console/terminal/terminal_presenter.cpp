@@ -19,9 +19,17 @@ constexpr int kPcToTerminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::int64_t kTickInterval = 1'000'000'000 / 30;
 
+// The coarse clock where the system has one (Linux): a tick's test is
+// made often and needs no finer time than a few milliseconds.
+#if defined(CLOCK_MONOTONIC_COARSE)
+constexpr clockid_t kTickClock = CLOCK_MONOTONIC_COARSE;
+#else
+constexpr clockid_t kTickClock = CLOCK_MONOTONIC;
+#endif
+
 std::int64_t CoarseClock() {
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  clock_gettime(kTickClock, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
