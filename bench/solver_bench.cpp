@@ -103,7 +103,8 @@ void BM_PlainNewtonDouble(benchmark::State& state) {
 BENCHMARK(BM_PlainNewtonDouble);
 
 // Where the solver spends its time: the fault check behind every stored
-// value and every power, and the powers themselves (2^(n log2 |x|)).
+// value and every power, and the powers themselves (2^(n log2 |x|) with
+// the x87 arithmetic, the exact power rounded once with the software one).
 void BM_CheckArithmeticFaults(benchmark::State& state) {
   for (auto _ : state) CheckArithmeticFaults();
 }
@@ -112,7 +113,8 @@ BENCHMARK(BM_CheckArithmeticFaults);
 void BM_Power(benchmark::State& state) {
   // Two bases in turn, so that every call forms its logarithm and power
   // afresh instead of handing out the last base's.
-  Extended bases[2] = {3.0877L, 3.0941L};
+  Extended bases[2] = {ExtendedFromBits(0x4000, 0xC59CE075F6FD21FFu),   // 3.0877
+                       ExtendedFromBits(0x4000, 0xC605BC01A36E2EB2u)};  // 3.0941
   int next = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(bases);

@@ -12,13 +12,24 @@
 namespace {
 
 TEST(IntegerPart, TheLargestWholeNumberNotAbove) {
+  // The extended values by their bits, the same in either arithmetic; the
+  // value each stands for beside it.
   const struct {
     Extended value;
     Real expected;
   } cases[] = {
-      {0.0L, 0.0f},   {0.99L, 0.0f},   {1.0L, 1.0f},     {1.9L, 1.0f},      {10.1L, 10.0f},
-      {-0.5L, -1.0f}, {-1.0L, -1.0f},  {-1.9L, -2.0f},   {-0.0001L, -1.0f}, {16777217.5L, 16777216.0f},
-      {1e30L, 1e30f}, {-2.5e-40L, -1.0f},
+      {0.0, 0.0f},
+      {ExtendedFromBits(0x3FFE, 0xFD70A3D70A3D70A4u), 0.0f},  // 0.99
+      {1.0, 1.0f},
+      {ExtendedFromBits(0x3FFF, 0xF333333333333333u), 1.0f},  // 1.9
+      {ExtendedFromBits(0x4002, 0xA19999999999999Au), 10.0f},  // 10.1
+      {-0.5, -1.0f},
+      {-1.0, -1.0f},
+      {ExtendedFromBits(0xBFFF, 0xF333333333333333u), -2.0f},  // -1.9
+      {ExtendedFromBits(0xBFF1, 0xD1B71758E219652Cu), -1.0f},  // -0.0001
+      {16777217.5, 16777216.0f},
+      {ExtendedFromBits(0x4062, 0xC9F2C9CD04674EDFu), 1e30f},   // 1e30
+      {ExtendedFromBits(0xBF7B, 0xAE397D8AA96C1B78u), -1.0f},  // -2.5e-40
   };
   for (const auto& c : cases) {
     const Real got = IntegerPart(c.value);
@@ -29,9 +40,11 @@ TEST(IntegerPart, TheLargestWholeNumberNotAbove) {
 
 TEST(ArithmeticFaultNames, DivisionByZeroNamedBeforeTheInvalidItLedTo) {
   ResetArithmetic();
-  volatile Extended zero = 0.0L;
+  // A zero the compiler cannot see, so that the divisions happen here.
+  volatile double zeroSeen = 0.0;
+  const Extended zero = zeroSeen;
   try {
-    const Extended infinity = 1.0L / zero;
+    const Extended infinity = Extended(1) / zero;
     StoreReal(infinity - infinity);  // both flags stand at the store
     ADD_FAILURE() << "no fault";
   } catch (const RaisedError& ending) {

@@ -25,6 +25,16 @@ std::uint32_t Bits(Real value) { return std::bit_cast<std::uint32_t>(value); }
 constexpr Extended kPsi = 6894.757f;       // pascals in one psi
 constexpr Extended kAtmosphere = 14.6959f;  // psi in one atmosphere
 
+// The definitions' figures as the extended values nearest them, by their
+// bits (the same in either arithmetic).
+constexpr Extended k1_8 = ExtendedFromBits(0x3FFF, 0xE666666666666666u);          // 1.8
+constexpr Extended k273_15 = ExtendedFromBits(0x4007, 0x8893333333333333u);       // 273.15
+constexpr Extended k459_67 = ExtendedFromBits(0x4007, 0xE5D5C28F5C28F5C3u);       // 459.67
+constexpr Extended k14_6959 = ExtendedFromBits(0x4002, 0xEB226809D495182Bu);      // 14.6959
+constexpr Extended k101_325 = ExtendedFromBits(0x4005, 0xCAA6666666666666u);      // 101.325
+constexpr Extended k3_048 = ExtendedFromBits(0x4000, 0xC3126E978D4FDF3Bu);        // 3.048
+constexpr Extended k453_59237 = ExtendedFromBits(0x4007, 0xE2CBD2C7B890D5A6u);    // 453.59237
+
 // The Real the dialogue's scanner gives for a number typed alone on a line.
 Real DialogueReal(std::string_view text) {
   const ItemKind kinds[] = {ItemKind::RealItem};
@@ -108,7 +118,7 @@ TEST(CliQuantityText, RefusesInOneLineNamingTheTextAsGiven) {
       {"1e-44 mL", Dimension::Volume, "'1e-44 mL'" + kTooSmall},
   };
   for (const auto& c : kCases) {
-    Quantity quantity{12.5f, 12.5L};
+    Quantity quantity{12.5f, 12.5};
     std::string why;
     EXPECT_FALSE(ReadQuantity(c.text, c.dimension, quantity, why)) << QuotedText(c.text);
     EXPECT_EQ(why, c.why) << "for " << QuotedText(c.text);
@@ -175,7 +185,7 @@ TEST(CliQuantityText, ProgramUnitGivesTheDialoguesReal) {
   // Just above the tie between 1 and 1 + 2^-23: the dialogue's Real is 1,
   // the extended value kept beside it rounds up.
   const Quantity nearTie = Read("1.00000005960464478", Dimension::Temperature);
-  EXPECT_TRUE(nearTie.exact > 1.0L + 0x1p-24L);
+  EXPECT_TRUE(nearTie.exact > Extended(1.0 + 0x1p-24));
   EXPECT_EQ(Bits(nearTie.value), Bits(1.0f));
 }
 
@@ -208,36 +218,36 @@ TEST(CliQuantityText, ConvertsEachUnitToTheProgramsUnit) {
     Dimension dimension;
     Extended expected;
   } kCases[] = {
-      {"-40 C", Dimension::Temperature, -40.0L},
-      {"37.5 C", Dimension::Temperature, 37.5L * 1.8L + 32},
-      {"300 K", Dimension::Temperature, (300 - 273.15L) * 1.8L + 32},
-      {"0 K", Dimension::Temperature, -273.15L * 1.8L + 32},
-      {"500 R", Dimension::Temperature, 500 - 459.67L},
-      {"0 R", Dimension::Temperature, -459.67L},
-      {"10 C", Dimension::TemperatureStep, 18.0L},
-      {"10 K", Dimension::TemperatureStep, 18.0L},
-      {"-2.5 K", Dimension::TemperatureStep, -4.5L},
-      {"10 R", Dimension::TemperatureStep, 10.0L},
+      {"-40 C", Dimension::Temperature, -40},
+      {"37.5 C", Dimension::Temperature, Extended(37.5) * k1_8 + 32},
+      {"300 K", Dimension::Temperature, (300 - k273_15) * k1_8 + 32},
+      {"0 K", Dimension::Temperature, -k273_15 * k1_8 + 32},
+      {"500 R", Dimension::Temperature, 500 - k459_67},
+      {"0 R", Dimension::Temperature, -k459_67},
+      {"10 C", Dimension::TemperatureStep, 18},
+      {"10 K", Dimension::TemperatureStep, 18},
+      {"-2.5 K", Dimension::TemperatureStep, -4.5},
+      {"10 R", Dimension::TemperatureStep, 10},
       {"100 psia", Dimension::Pressure, 100 - kAtmosphere},
       {"0 psia", Dimension::Pressure, -kAtmosphere},
-      {"14.6959 psia", Dimension::Pressure, 14.6959L - kAtmosphere},
+      {"14.6959 psia", Dimension::Pressure, k14_6959 - kAtmosphere},
       {"101325 Pa", Dimension::Pressure, 101325 / kPsi - kAtmosphere},
-      {"101.325 kPa", Dimension::Pressure, 101.325L * 1000 / kPsi - kAtmosphere},
+      {"101.325 kPa", Dimension::Pressure, k101_325 * 1000 / kPsi - kAtmosphere},
       {"1000 Pa", Dimension::Pressure, 1000 / kPsi - kAtmosphere},
       {"250 kPa", Dimension::Pressure, 250000 / kPsi - kAtmosphere},
       {"2.5 MPa", Dimension::Pressure, 2500000 / kPsi - kAtmosphere},
       {"3 bar", Dimension::Pressure, 300000 / kPsi - kAtmosphere},
       {"3 barg", Dimension::Pressure, 300000 / kPsi},
-      {"1 atm", Dimension::Pressure, 0.0L},
+      {"1 atm", Dimension::Pressure, 0},
       {"2 atm", Dimension::Pressure, kAtmosphere},
       {"0.5 atm", Dimension::Pressure, -kAtmosphere / 2},
-      {"250 mL", Dimension::Volume, 0.25L},
-      {"250 cm3", Dimension::Volume, 0.25L},
-      {"1 mL", Dimension::Volume, 1 / 1000.0L},
-      {"0.5 m3", Dimension::Volume, 500.0L},
-      {"2 ft3", Dimension::Volume, 2 * (3.048L * 3.048L * 3.048L)},
-      {"2.5 kg", Dimension::Mass, 2500.0L},
-      {"3 lb", Dimension::Mass, 3 * 453.59237L},
+      {"250 mL", Dimension::Volume, 0.25},
+      {"250 cm3", Dimension::Volume, 0.25},
+      {"1 mL", Dimension::Volume, Extended(1) / 1000},
+      {"0.5 m3", Dimension::Volume, 500},
+      {"2 ft3", Dimension::Volume, 2 * (k3_048 * k3_048 * k3_048)},
+      {"2.5 kg", Dimension::Mass, 2500},
+      {"3 lb", Dimension::Mass, 3 * k453_59237},
   };
   for (const auto& c : kCases) {
     const Quantity quantity = Read(c.text, c.dimension);
@@ -304,19 +314,25 @@ TEST(CliQuantityText, UnitNamesInAnyCase) {
 // A refused or converted value leaves no fault pending for the formulas'
 // checks, and does not clear one that was.
 TEST(CliQuantityText, RaisesAndClearsNoFaultFlag) {
-  constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
   for (const std::string_view text : {"1e39", "1e36 m3", "3.4028235e38 kg", "1e-50 kg", "3.4028235e38", "5 ft3"}) {
     Quantity quantity;
     std::string why;
-    std::feclearexcept(FE_ALL_EXCEPT);
+    ClearArithmeticFaults();
     (void)ReadQuantity(text, Dimension::Volume, quantity, why);
     (void)ReadQuantity(text, Dimension::Mass, quantity, why);
-    EXPECT_EQ(std::fetestexcept(kFaults), 0) << "for " << text;
-    std::feraiseexcept(FE_INVALID);
+    EXPECT_EQ(RaisedFaults(kCheckedFaults), 0) << "for " << text;
+    // An invalid operation pending from some earlier formula: 0 / 0, of a
+    // zero the compiler cannot see.
+    volatile double zeroSeen = 0.0;
+    const Extended zero = zeroSeen;
+    const Extended notANumber = zero / zero;
+    ASSERT_EQ(BitsOfExtended(notANumber).signAndExponent & 0x7FFF, 0x7FFF) << "no NaN";
+    ASSERT_EQ(RaisedFaults(kCheckedFaults), kFaultInvalid);
     (void)ReadQuantity(text, Dimension::Mass, quantity, why);
-    EXPECT_EQ(std::fetestexcept(kFaults), FE_INVALID) << "the pending fault must survive, alone: " << text;
+    EXPECT_EQ(RaisedFaults(kCheckedFaults), kFaultInvalid) << "the pending fault must survive, alone: " << text;
   }
   std::feclearexcept(FE_ALL_EXCEPT);
+  ResetArithmetic();
 }
 
 TEST(CliQuotedText, EscapesWhatWouldBreakTheLine) {

@@ -20,7 +20,7 @@ void RaiseHere() { RaiseError(kErrorOverflow); }
 constexpr unsigned kRaiseOtherLine = __LINE__ + 1;
 void RaiseOnAnotherLine() { RaiseError(kErrorOverflow); }
 constexpr unsigned kStoreLine = __LINE__ + 1;
-void StoreTooLarge() { StoreReal(1e39L); }
+void StoreTooLarge() { StoreReal(ExtendedFromBits(0x4080, 0xBC143FA4E250EB31u)); }  // 1e39
 
 // Division by zero in the computations, raised inside the eos library.
 void Case2WithoutMass() {

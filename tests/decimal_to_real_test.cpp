@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfenv>
+#include <cfloat>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +14,91 @@
 #include <random>
 #include <string>
 
+#include "tests/exhaustive/big_unsigned.h"
+
 namespace {
+
+// The flags the C library's conversions leave in the processor, and the
+// program's own, all down and rounding to nearest.
+void ClearAllFlags() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  ResetArithmetic();
+}
+
+// A positive finite value m * 2^k, m and k whole.
+struct Binary {
+  std::uint64_t m = 0;
+  int k = 0;
+};
+
+Binary OfDouble(double value) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return {fraction, -1074};
+  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+
+Binary OfExtended(Extended value) {
+  const ExtendedBits bits = BitsOfExtended(value);
+  const int biased = bits.signAndExponent & 0x7FFF;
+  return {bits.significand, (biased == 0 ? 1 : biased) - 16383 - 63};
+}
+
+// x, the decimal digits * 10^exponent and 2^power, each times one common
+// factor that makes all three whole: exact, for comparing them.
+struct Scaled {
+  BigUnsigned x, decimal, two;
+};
+
+void MultiplyByPowerOfFive(BigUnsigned& value, int n) {
+  for (; n >= 13; n -= 13) value.MultiplySmall(1220703125u);  // 5^13
+  for (; n > 0; --n) value.MultiplySmall(5u);
+}
+
+Scaled ScaleTogether(Binary x, std::uint64_t digits, int exponent, int power) {
+  // digits * 10^exponent = digits * 5^exponent * 2^exponent; a negative
+  // exponent's 5s go to the other side instead.
+  Scaled scaled{BigUnsigned(x.m), BigUnsigned(digits), BigUnsigned(1)};
+  if (exponent >= 0) {
+    MultiplyByPowerOfFive(scaled.decimal, exponent);
+  } else {
+    MultiplyByPowerOfFive(scaled.x, -exponent);
+    MultiplyByPowerOfFive(scaled.two, -exponent);
+  }
+  const int least = std::min({x.k, exponent, power});
+  scaled.x.ShiftLeft(x.k - least);
+  scaled.decimal.ShiftLeft(exponent - least);
+  scaled.two.ShiftLeft(power - least);
+  return scaled;
+}
+
+BigUnsigned Distance(const BigUnsigned& x, const BigUnsigned& y) {
+  BigUnsigned difference = Compare(x, y) >= 0 ? x : y;
+  difference.Subtract(Compare(x, y) >= 0 ? y : x);
+  return difference;
+}
+
+// Whether x lies within 2^-bits of digits * 10^exponent, relative to the
+// latter (the bound itself counts as within), in integers.
+bool WithinRelative(Binary x, std::uint64_t digits, int exponent, int bits) {
+  const Scaled scaled = ScaleTogether(x, digits, exponent, x.k);
+  BigUnsigned distance = Distance(scaled.x, scaled.decimal);
+  distance.ShiftLeft(bits);
+  return Compare(distance, scaled.decimal) <= 0;
+}
+
+// Whether the extended value x (normal) is the one nearest 10^power: no
+// further from it than half its last unit, or on the side of a smaller
+// unit, half that one.
+bool NearestToPowerOfTen(Extended value, int power) {
+  const Binary x = OfExtended(value);
+  const Scaled side = ScaleTogether(x, 1, power, x.k);
+  const bool above = Compare(side.x, side.decimal) > 0;
+  const bool smallerUnitBelow = x.m == (std::uint64_t{1} << 63) && above;
+  const Scaled scaled = ScaleTogether(x, 1, power, x.k - (smallerUnitBelow ? 2 : 1));
+  return Compare(Distance(scaled.x, scaled.decimal), scaled.two) <= 0;
+}
 
 std::string Hex(Real value) {
   char buffer[12];
@@ -122,24 +208,62 @@ TEST(DecimalToReal, SignsZerosAndFarExponents) {
 }
 
 TEST(DecimalToReal, RaisesNoFaultFlag) {
-  constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
   Real result = 0.0f;
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearArithmeticFaults();
   ASSERT_EQ(DecimalToReal(1000000000000000000u, -64, false, result), ConversionStatus::Ok);  // underflows
-  EXPECT_EQ(std::fetestexcept(kFaults), 0) << "fault flags raised by an underflowing conversion";
+  EXPECT_EQ(RaisedFaults(kCheckedFaults), 0) << "fault flags raised by an underflowing conversion";
   ASSERT_EQ(DecimalToReal(9999999999999999999u, 314, false, result), ConversionStatus::Overflow);
-  EXPECT_EQ(std::fetestexcept(kFaults), 0) << "fault flags raised by an overflowing conversion";
+  EXPECT_EQ(RaisedFaults(kCheckedFaults), 0) << "fault flags raised by an overflowing conversion";
   ASSERT_EQ(DecimalToReal(3402823500000000000u, 20, false, result), ConversionStatus::Ok);
-  EXPECT_EQ(std::fetestexcept(kFaults), 0) << "fault flags raised by the largest Real";
+  EXPECT_EQ(RaisedFaults(kCheckedFaults), 0) << "fault flags raised by the largest Real";
 
-  std::feraiseexcept(FE_OVERFLOW);  // pending from some earlier formula
+  // An overflow pending from some earlier formula: 10^300 squared five
+  // times, from a value the compiler cannot see.
+  volatile double seen = 1e300;
+  Extended overflowed = seen;
+  for (int i = 0; i < 5; ++i) overflowed = overflowed * overflowed;
+  ASSERT_EQ(BitsOfExtended(overflowed), (ExtendedBits{0x7FFF, 0x8000000000000000u})) << "no infinity";
+  ASSERT_EQ(RaisedFaults(kCheckedFaults), kFaultOverflow);
   ASSERT_EQ(DecimalToReal(1000000000000000000u, -19, false, result), ConversionStatus::Ok);
-  EXPECT_EQ(std::fetestexcept(kFaults), FE_OVERFLOW) << "the pending fault must survive, alone";
-  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(RaisedFaults(kCheckedFaults), kFaultOverflow) << "the pending fault must survive, alone";
+  ClearAllFlags();
 }
 
-// Every stored power must be the extended value nearest to the exact power,
-// as the C library's correctly rounded strtold gives it.
+// Every stored power must be the extended value nearest to the exact power.
+// The bits of those values, as the C library's correctly rounded strtold
+// gives them for "1e<power>" where the x87 format is long double.
+struct PowerBits {
+  int power;
+  ExtendedBits bits;
+};
+constexpr PowerBits kNearestPowers[] = {
+    {1, {0x4002, 0xA000000000000000u}},    {2, {0x4005, 0xC800000000000000u}},
+    {3, {0x4008, 0xFA00000000000000u}},    {4, {0x400C, 0x9C40000000000000u}},
+    {5, {0x400F, 0xC350000000000000u}},    {6, {0x4012, 0xF424000000000000u}},
+    {7, {0x4016, 0x9896800000000000u}},    {8, {0x4019, 0xBEBC200000000000u}},
+    {16, {0x4034, 0x8E1BC9BF04000000u}},   {24, {0x404E, 0xD3C21BCECCEDA100u}},
+    {32, {0x4069, 0x9DC5ADA82B70B59Eu}},   {40, {0x4083, 0xEB194F8E1AE525FDu}},
+    {48, {0x409E, 0xAF298D050E4395D7u}},   {56, {0x40B9, 0x82818F1281ED44A0u}},
+    {64, {0x40D3, 0xC2781F49FFCFA6D5u}},   {128, {0x41A8, 0x93BA47C980E98CE0u}},
+    {192, {0x427C, 0xE070F78D3927556Bu}},  {256, {0x4351, 0xAA7EEBFB9DF9DE8Eu}},
+    {320, {0x4426, 0x81842F29F2CCE376u}},  {-1, {0x3FFB, 0xCCCCCCCCCCCCCCCDu}},
+    {-2, {0x3FF8, 0xA3D70A3D70A3D70Au}},   {-3, {0x3FF5, 0x83126E978D4FDF3Bu}},
+    {-4, {0x3FF1, 0xD1B71758E219652Cu}},   {-5, {0x3FEE, 0xA7C5AC471B478423u}},
+    {-6, {0x3FEB, 0x8637BD05AF6C69B6u}},   {-7, {0x3FE7, 0xD6BF94D5E57A42BCu}},
+    {-8, {0x3FE4, 0xABCC77118461CEFDu}},   {-16, {0x3FC9, 0xE69594BEC44DE15Bu}},
+    {-24, {0x3FAF, 0x9ABE14CD44753B53u}},  {-32, {0x3F94, 0xCFB11EAD453994BAu}},
+    {-40, {0x3F7A, 0x8B61313BBABCE2C6u}},  {-48, {0x3F5F, 0xBB127C53B17EC159u}},
+    {-56, {0x3F44, 0xFB158592BE068D2Fu}},  {-64, {0x3F2A, 0xA87FEA27A539E9A5u}},
+    {-128, {0x3E55, 0xDDD0467C64BCE4A1u}}, {-192, {0x3D81, 0x91FF83775423CC06u}},
+    {-256, {0x3CAC, 0xC0314325637A193Au}}, {-320, {0x3BD7, 0xFD00B897478238D1u}},
+};
+
+std::string BitsText(ExtendedBits bits) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04" PRIX16 ":%016" PRIX64, bits.signAndExponent, bits.significand);
+  return text;
+}
+
 TEST(DecimalToReal, StoredPowersAreTheNearestExtendedValues) {
   int checked = 0;
   for (int sign : {1, -1}) {
@@ -148,16 +272,27 @@ TEST(DecimalToReal, StoredPowersAreTheNearestExtendedValues) {
       for (int d = 1; d <= digits; ++d) {
         const int power = sign * d * weight;
         const std::string written = "1e" + std::to_string(power);
-        const Extended nearest = std::strtold(written.c_str(), nullptr);
+        const PowerBits* row = std::find_if(std::begin(kNearestPowers), std::end(kNearestPowers),
+                                            [power](const PowerBits& r) { return r.power == power; });
+        ASSERT_NE(row, std::end(kNearestPowers)) << written;
         const Extended stored = StoredPowerOfTen(power);
-        EXPECT_TRUE(stored == nearest) << written << ": stored " << static_cast<double>(stored)
-                                       << ", off by " << static_cast<double>((stored - nearest) / nearest);
+        EXPECT_EQ(BitsText(BitsOfExtended(stored)), BitsText(row->bits)) << written;
+        // The table's value is the nearest, by the exact power in integers.
+        EXPECT_TRUE(NearestToPowerOfTen(ExtendedFromBits(row->bits.signAndExponent, row->bits.significand), power))
+            << written;
+#if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+        // And the C library's, where its long double is the same format.
+        EXPECT_EQ(BitsText(BitsOfExtended(std::strtold(written.c_str(), nullptr))), BitsText(row->bits)) << written;
+#endif
         ++checked;
       }
     }
   }
   EXPECT_EQ(checked, 38);
-  EXPECT_TRUE(StoredPowerOfTen(9) == 0.0L && StoredPowerOfTen(0) == 0.0L && StoredPowerOfTen(-384) == 0.0L);
+  EXPECT_EQ(checked, static_cast<int>(std::size(kNearestPowers)));
+  for (const int other : {9, 0, -384})
+    EXPECT_EQ(BitsOfExtended(StoredPowerOfTen(other)), ExtendedBits{}) << other;
+  ClearAllFlags();
 }
 
 // Away from the rounding boundaries of single precision, the three rounded
@@ -177,25 +312,27 @@ TEST(DecimalToReal, AgreesWithCorrectRoundingAwayFromTies) {
     std::snprintf(written, sizeof written, "%s%" PRIu64 "e%d", negative ? "-" : "", digits, exponent);
 
     const float nearest = std::strtof(written, nullptr);
-    const Extended exact = std::fabs(std::strtold(written, nullptr));
     const float magnitude = std::fabs(nearest);
-    // The ties on either side of the correctly rounded magnitude; beyond the
-    // largest single the tie is the overflow bound.
-    const Extended largest = FLT_MAX;
-    const Extended below = std::isinf(magnitude) ? 0x1.ffffffp127L
-                           : magnitude == 0.0f   ? -0x1p-150L
-                                                 : (Extended{magnitude} + std::nextafter(magnitude, 0.0f)) / 2;
-    const Extended above = std::isinf(magnitude) ? HUGE_VALL
-                           : magnitude == FLT_MAX ? largest + 0x1p103L
-                                                  : (Extended{magnitude} + std::nextafter(magnitude, HUGE_VALF)) / 2;
-    const Extended margin = exact * 0x1p-45L;
-    if (exact - below <= margin || above - exact <= margin) continue;
+    // The ties on either side of the correctly rounded magnitude, exact in
+    // double (25 significant bits); beyond the largest single the tie is the
+    // overflow bound. None below 0, none above the overflow bound.
+    const bool tieBelow = magnitude != 0.0f, tieAbove = !std::isinf(magnitude);
+    const double below = std::isinf(magnitude) ? 0x1.ffffffp127
+                         : tieBelow            ? (double{magnitude} + std::nextafter(magnitude, 0.0f)) / 2
+                                               : 0.0;
+    const double above = !tieAbove              ? 0.0
+                         : magnitude == FLT_MAX ? double{FLT_MAX} + 0x1p103
+                                                : (double{magnitude} + std::nextafter(magnitude, HUGE_VALF)) / 2;
+    // Near a tie: within 2^-45 of the exact value digits * 10^exponent.
+    if ((tieBelow && WithinRelative(OfDouble(below), digits, exponent, 45)) ||
+        (tieAbove && WithinRelative(OfDouble(above), digits, exponent, 45)))
+      continue;
     ++compared;
     const std::string expected = std::isinf(nearest) ? "Overflow" : Hex(nearest);
     ASSERT_EQ(Converted(digits, exponent, negative), expected) << "for " << written;
   }
   EXPECT_GT(compared, 3990) << "too many cases fell near a tie to be compared";
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearAllFlags();
 }
 
 }  // namespace
@@ -213,7 +350,9 @@ struct ExtendedCase {
 // "Overflow" past the double or the single range, else the single rounded
 // from the double.
 std::string RoundedThroughDouble(Extended value) {
-  if (std::fabs(value) >= 0x1.fffffffffffff8p1023L) return "Overflow";
+  // The largest double and half its last unit, (2 - 2^-53) * 2^1023.
+  const Extended doubleOverflowBound = ExtendedFromBits(0x43FE, 0xFFFFFFFFFFFFFC00u);
+  if (Abs(value) >= doubleOverflowBound) return "Overflow";
   const double asDouble = static_cast<double>(value);
   if (std::fabs(asDouble) >= 0x1.ffffffp127) return "Overflow";
   return Hex(static_cast<Real>(asDouble));
@@ -246,7 +385,7 @@ TEST(DecimalToExtended, RoundsThroughDoubleToDecimalToReal) {
               Converted(digits, exponent, negative))
         << digits << "e" << exponent;
   }
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearAllFlags();
 }
 
 // The stored powers up to 10^27 are the powers themselves: a number
@@ -257,19 +396,23 @@ TEST(DecimalToExtended, ExactProductsStayExact) {
     ExtendedCase number;
     Extended exact;
   } kCases[] = {
-      {{"9999999999999999999", 9999999999999999999u, 0, false}, 9999999999999999999.0L},
-      {{"-1.5E20", 1500000000000000000u, 2, true}, -1.5e20L},
-      {{"1E27", 1000000000000000000u, 9, false}, 1e27L},
-      {{"2.5E26", 2500000000000000000u, 8, false}, 2.5e26L},
+      {{"9999999999999999999", 9999999999999999999u, 0, false}, ExtendedFromCount(9999999999999999999u)},
+      {{"-1.5E20", 1500000000000000000u, 2, true}, -1.5e20},  // 3 * 5^20 * 2^19, exact in double
+      {{"1E27", 1000000000000000000u, 9, false}, ExtendedFromBits(0x4058, 0xCECB8F27F4200F3Au)},
+      {{"2.5E26", 2500000000000000000u, 8, false}, ExtendedFromBits(0x4056, 0xCECB8F27F4200F3Au)},
   };
   for (const auto& c : kCases) {
     const Extended value = DecimalToExtended(c.number.digits, c.number.exponent, c.number.negative);
-    EXPECT_TRUE(value == c.exact) << "for " << c.number.written << ": " << static_cast<double>(value);
+    EXPECT_EQ(BitsText(BitsOfExtended(value)), BitsText(BitsOfExtended(c.exact))) << "for " << c.number.written;
   }
+  // The two written by their bits are 5^27 (exact in 64 bits) times 2^27
+  // and 2^25.
+  EXPECT_EQ(BitsOfExtended(kCases[2].exact), BitsOfExtended(ExtendedFromCount(7450580596923828125u) * 134217728));
+  EXPECT_EQ(BitsOfExtended(kCases[3].exact), BitsOfExtended(ExtendedFromCount(7450580596923828125u) * 33554432));
 }
 
 TEST(DecimalToExtended, SignsZerosAndClampedExponents) {
-  EXPECT_FALSE(std::signbit(DecimalToExtended(0, 5, true))) << "a zero mantissa gives +0";
+  EXPECT_EQ(BitsOfExtended(DecimalToExtended(0, 5, true)), ExtendedBits{}) << "a zero mantissa gives +0";
   constexpr std::uint64_t kDigits = 4262973181903361927u;
   EXPECT_TRUE(DecimalToExtended(kDigits, -20, true) == -DecimalToExtended(kDigits, -20, false));
   // Beyond the bounds the exponent acts as the bound; the value stays
@@ -278,25 +421,24 @@ TEST(DecimalToExtended, SignsZerosAndClampedExponents) {
   const Extended lowest = DecimalToExtended(kDigits, -346, false);
   EXPECT_TRUE(DecimalToExtended(kDigits, 100000, false) == highest);
   EXPECT_TRUE(DecimalToExtended(kDigits, -100000, false) == lowest);
-  EXPECT_TRUE(std::isfinite(highest) && highest > 1e332L);
-  EXPECT_TRUE(lowest > 0 && lowest < 1e-327L);
+  EXPECT_NE(BitsOfExtended(highest).signAndExponent & 0x7FFF, 0x7FFF) << "not finite";
+  EXPECT_TRUE(highest > ExtendedFromBits(0x444D, 0xEB96BF6EBADF77D9u));  // 1e332
+  EXPECT_TRUE(lowest > 0 && lowest < ExtendedFromBits(0x3BC0, 0xD43BF0EFFDC0BA48u));  // 1e-327
 }
 
 // Three rounded products by stored powers that are each within half a unit
-// of the last place: the value is within a few such units of the exact one.
+// of the last place: the value is within a few such units of the exact one
+// (digits * 10^exponent, in integers).
 TEST(DecimalToExtended, WithinAFewUnitsOfTheLastPlace) {
   std::mt19937_64 random(0xD16u);
   constexpr std::uint64_t kLeast = 1000000000000000000u;  // 10^18
   for (int i = 0; i < 4000; ++i) {
     const std::uint64_t digits = kLeast + random() % (9 * kLeast);
     const int exponent = static_cast<int>(random() % 661) - 346;
-    char written[40];
-    std::snprintf(written, sizeof written, "%" PRIu64 "e%d", digits, exponent);
-    const Extended nearest = std::strtold(written, nullptr);
     const Extended value = DecimalToExtended(digits, exponent, false);
-    ASSERT_LE(std::fabs(value - nearest) / nearest, 0x1p-61L) << "for " << written;
+    ASSERT_TRUE(WithinRelative(OfExtended(value), digits, exponent, 61)) << "for " << digits << "e" << exponent;
   }
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearAllFlags();
 }
 
 }  // namespace

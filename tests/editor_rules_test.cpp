@@ -106,22 +106,30 @@ std::vector<Key> Typed(const std::string& text, std::vector<Key> then) {
 // A word is a run of letters and digits, 0 to 9 and both cases; anything
 // else separates words.
 TEST(LineEditorWords, LettersAndEveryDigitMakeWords) {
+  constexpr int kAtTheEnd = -1;
   const struct {
     const char* typed;
     Key move;
-    bool fromStart;
+    int from;  // the move starts after Home and this many Rights, or at the end
     const char* line;
   } cases[] = {
-      {"ab 01", ExtendedKey(scan::kCtrlLeft), false, "ab X1"},
-      {"ab 90", ExtendedKey(scan::kCtrlLeft), false, "ab X0"},
-      {"xy Za", ExtendedKey(scan::kCtrlLeft), false, "xy Xa"},
-      {"mn_zq", ExtendedKey(scan::kCtrlLeft), false, "mn_Xq"},
-      {"0a b", ExtendedKey(scan::kCtrlRight), true, "0a X"},
-      {"9z-b", ExtendedKey(scan::kCtrlRight), true, "9z-X"},
+      {"ab 01", ExtendedKey(scan::kCtrlLeft), kAtTheEnd, "ab X1"},
+      {"ab 90", ExtendedKey(scan::kCtrlLeft), kAtTheEnd, "ab X0"},
+      {"xy Za", ExtendedKey(scan::kCtrlLeft), kAtTheEnd, "xy Xa"},
+      {"mn_zq", ExtendedKey(scan::kCtrlLeft), kAtTheEnd, "mn_Xq"},
+      {"0a b", ExtendedKey(scan::kCtrlRight), 0, "0a X"},
+      {"9z-b", ExtendedKey(scan::kCtrlRight), 0, "9z-X"},
+      // From the middle of the line, on the a of 9a0b: the digits on
+      // either side belong to its word, the blanks and the _ do not.
+      {"xy 9a0b zz", ExtendedKey(scan::kCtrlLeft), 4, "xy Xa0b zz"},
+      {"xy 9a0b zz", ExtendedKey(scan::kCtrlRight), 4, "xy 9a0b Xz"},
+      {"xy_9a0b zz", ExtendedKey(scan::kCtrlLeft), 4, "xy_Xa0b zz"},
+      {"xy 9a0b_zz", ExtendedKey(scan::kCtrlRight), 4, "xy 9a0b_Xz"},
   };
   for (const auto& c : cases) {
     std::vector<Key> then;
-    if (c.fromStart) then.push_back(ExtendedKey(scan::kHome));
+    if (c.from != kAtTheEnd) then.push_back(ExtendedKey(scan::kHome));
+    for (int i = 0; i < c.from; ++i) then.push_back(ExtendedKey(scan::kRight));
     then.push_back(c.move);
     then.push_back(Char('X'));
     PageConsole pc;

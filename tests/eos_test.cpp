@@ -207,24 +207,32 @@ TEST(ArithmeticFaults, EachEndsWithItsErrorNumber) {
 
 TEST(ArithmeticFaults, StoreBeyondTheLargestRealIsOverflow) {
   try {
-    StoreReal(3.5e38L);
+    StoreReal(ExtendedFromBits(0x407F, 0x83A7C6269E6BD7D6u));  // 3.5e38
     FAIL();
   } catch (const RaisedError& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorOverflow);
   }
-  EXPECT_EQ(Bits(StoreReal(1e-50L)), Bits(0.0f));  // underflow is silent
-  EXPECT_EQ(Bits(StoreReal(1e-40L)), "0x000116C2");  // a denormal is kept, the nearest one
+  // underflow is silent: 1e-50
+  EXPECT_EQ(Bits(StoreReal(ExtendedFromBits(0x3F58, 0xEF73D256A5C0F77Du))), Bits(0.0f));
+  // a denormal is kept, the nearest one: 1e-40
+  EXPECT_EQ(Bits(StoreReal(ExtendedFromBits(0x3F7A, 0x8B61313BBABCE2C6u))), "0x000116C2");
 }
 
 TEST(ArithmeticFaults, PowersAsTheUnitFormsThem) {
   EXPECT_EQ(Power(0, 2), 0);
   EXPECT_EQ(Power(-2, 3), -Power(2, 3));
   EXPECT_EQ(Power(-2, 2), Power(2, 2));
+#if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)
   // 2^(4 log2 3) carries the logarithm's rounding: 81 and one unit.
-  EXPECT_EQ(Power(3, 4), 81.0L + 0x1p-57L);
-  EXPECT_NE(Power(3, 4), 81.0L);
+  const ExtendedBits eightyOneAndOneUnit{0x4005, 0xA200000000000001u};
+  EXPECT_EQ(BitsOfExtended(Power(3, 4)), eightyOneAndOneUnit);
+  EXPECT_NE(Power(3, 4), Extended(81));
+#else
+  // The software arithmetic's powers are the exact power rounded once.
+  EXPECT_EQ(BitsOfExtended(Power(3, 4)), BitsOfExtended(Extended(81)));
+#endif
   try {
-    StoreReal(Power(1e3000L, 4) * 0);  // overflow, then inf * 0
+    StoreReal(Power(ExtendedFromBits(0x66EC, 0xDC724CD44411AF53u), 4) * 0);  // 1e3000: overflow, then inf * 0
     ADD_FAILURE() << "no fault";
   } catch (const RaisedError& ending) {
     EXPECT_EQ(ending.errorNumber, kErrorOverflow);

@@ -100,11 +100,23 @@ TEST(FormulaOrder, CaseTwoMolarVolumeMultipliesThenDivides) {
 }
 
 TEST(FormulaOrder, FirstGuessMultipliesThenDivides) {
-  SessionState s = WithGas(1);
-  s.TemperatureK = 240;
-  s.PressureAtm = 1.25f;
-  StartMolarVolume<CheckEachStore>(s);
-  EXPECT_EQ(Bits(s.Guess), Hex(0x417C169Cu));  // (R / P) T: 0x417C169D
+  // (R T) / P: each row an input where one other grouping of the same
+  // three factors rounds to another Real.
+  const struct {
+    Real temperatureK, pressureAtm;
+    std::uint32_t guess;
+    const char* neighbour;
+  } cases[] = {
+      {240, 1.25f, 0x417C169Cu, "(R / P) T: 0x417C169D"},
+      {1335.5f, R(0x3F85A000u), 0x42D1F4A8u, "R (T / P): 0x42D1F4A9"},
+  };
+  for (const auto& c : cases) {
+    SessionState s = WithGas(1);
+    s.TemperatureK = c.temperatureK;
+    s.PressureAtm = c.pressureAtm;
+    StartMolarVolume<CheckEachStore>(s);
+    EXPECT_EQ(Bits(s.Guess), Hex(c.guess)) << c.neighbour;
+  }
 }
 
 TEST(FormulaOrder, ResidualAndSlopeFromTheHighestPowerDown) {
@@ -115,10 +127,30 @@ TEST(FormulaOrder, ResidualAndSlopeFromTheHighestPowerDown) {
   } cases[] = {
       {0x3E400000u, 0x3EA610DDu, 0xC0924800u, 0x410D651Du, 0x4205712Du, 0xBCD97000u, 0xBB111898u, 0,
        "the residual summed from the constant up: 0xBB111897"},
+#if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+      // Told apart only by the x87's own powers: with the exact ones both
+      // orders give 0x3E8BCE10.
       {0x3EA00000u, 0x3968C1FCu, 0xBB922600u, 0xC2119128u, 0x43340000u, 0xC373669Bu, 0, 0x3E8BCE11u,
        "the slope with its factor 3 applied to the power first: 0x3E8BCE10"},
+#endif
+      {0x3E975264u, 0, 0xC2FCAD4Eu, 0x42911466u, 0x43F257ACu, 0xC3D2DF5Eu, 0, 0x2FC5F18Cu,
+       "the slope with its factor 3 applied to the power first: 0x2FC5F18B"},
       {0x3E200000u, 0x3DD5D0AAu, 0xBF8F57E3u, 0x40EF0EB5u, 0x420B6000u, 0xBF035000u, 0, 0x40709184u,
        "the slope summed from the constant up: 0x40709183"},
+      // The residual's five terms, x^4 C4 + x^3 C3 + x^2 C2 + C1 x + C0,
+      // added one at a time from the left: each row an input where one
+      // other grouping or nesting of them rounds to another Real.
+      {0x3E400000u, 0x3990F000u, 0x3F0D3310u, 0xC0956800u, 0x40375680u, 0xC2F00000u, 0xBE42701Cu, 0,
+       "the residual summed in pairs, ((x^4 C4 + x^3 C3) + (x^2 C2 + C1 x)) + C0: 0xBE42701D"},
+      {0x3E400000u, 0x3BC0C2E8u, 0xBDA20000u, 0xC0600D9Cu, 0x3FC60000u, 0xC2C80000u, 0xBE7B5090u, 0,
+       "the constant added to the linear term first, ((x^4 C4 + x^3 C3) + x^2 C2) + (C1 x + C0): 0xBE7B5091"},
+      {0x3EE00000u, 0x3A13A4F0u, 0xB9C80000u, 0xC0000000u, 0x40A0F920u, 0xBFE00000u, 0xBCCF1C3Au, 0,
+       "the cubic and square terms added first, ((x^4 C4 + (x^3 C3 + x^2 C2)) + C1 x) + C0: 0xBCCF1C3B"},
+#if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+      // With the x87's powers of 2.5, which are not the exact ones.
+      {0x40200000u, 0x3BC00000u, 0x3E75D000u, 0xBD635000u, 0x3F780000u, 0xC0400000u, 0xC2CB9553u, 0,
+       "the residual nested, (((C4 x + C3) x + C2) x + C1) x + C0: 0xC2CB9552"},
+#endif
   };
   for (const auto& c : cases) {
     SessionState s;

@@ -73,6 +73,42 @@ TEST(LineEditorKeys, TableOfEdits) {
       {"word right to the end", Keys().T("ab").C(11).C(6).T("X"), "abX", 0, false},
       {"erase to end", Keys().T("abcd").X(scan::kLeft).X(scan::kLeft).X(scan::kCtrlEnd), "ab", 0, false},
       {"Ctrl-E erases to end", Keys().T("abcd").C(11).C(5).T("z"), "z", 0, false},
+      // From the middle of a line: the cursor three places before the end
+      // of "abcdef", on the d, or after Home and three Rights in a longer
+      // line; the X typed last shows where each key left the cursor.
+      {"Backspace from the middle takes the character before the cursor",
+       Keys().T("abcdef").X(scan::kLeft).X(scan::kLeft).X(scan::kLeft).C(8).T("X"), "abXef", 0, false},
+      {"Del from the middle takes the character under the cursor",
+       Keys().T("abcdef").X(scan::kLeft).X(scan::kLeft).X(scan::kLeft).X(scan::kDel).T("X"), "abcXf", 0, false},
+      {"Ctrl-End from the middle keeps what stands before the cursor",
+       Keys().T("abcdef").X(scan::kLeft).X(scan::kLeft).X(scan::kLeft).X(scan::kCtrlEnd).T("X"), "abcX", 0, false},
+      {"Ctrl-E from the middle", Keys().T("abcdef").X(scan::kLeft).X(scan::kLeft).X(scan::kLeft).C(5), "abc", 0, false},
+      {"Tab from the middle overwrites up to the next stop from the line start",
+       Keys().T("abcdefghij").X(scan::kHome).X(scan::kRight).X(scan::kRight).X(scan::kRight).C(9).T("X"),
+       "abc     Xj", 0, false},
+      {"Tab from the middle in insert mode pushes the rest on",
+       Keys().T("abcdefghij").X(scan::kHome).X(scan::kRight).X(scan::kRight).X(scan::kRight).X(scan::kIns).C(9).T("X"),
+       "abc     Xdefghij", 0, false},
+      {"Ins from the middle inserts before the cursor",
+       Keys().T("abcdef").X(scan::kLeft).X(scan::kLeft).X(scan::kLeft).X(scan::kIns).T("XY"), "abcXYdef", 0, false},
+      {"Home from the middle", Keys().T("abcdef").X(scan::kLeft).X(scan::kLeft).X(scan::kLeft).X(scan::kHome).T("X"),
+       "Xbcdef", 0, false},
+      {"End from the middle", Keys().T("abcdef").X(scan::kLeft).X(scan::kLeft).X(scan::kLeft).X(scan::kEnd).T("X"),
+       "abcdefX", 0, false},
+      {"word left from inside a word goes to its start",
+       Keys().T("abc def ghi").X(scan::kHome).X(scan::kRight).X(scan::kRight).X(scan::kRight).X(scan::kRight)
+           .X(scan::kRight).X(scan::kCtrlLeft).T("X"),
+       "abc Xef ghi", 0, false},
+      {"word left from a word's start goes to the word before",
+       Keys().T("abc def ghi").X(scan::kHome).X(scan::kRight).X(scan::kRight).X(scan::kRight).X(scan::kRight)
+           .X(scan::kCtrlLeft).T("X"),
+       "Xbc def ghi", 0, false},
+      {"word right from inside a word goes to the next word's start",
+       Keys().T("abc def ghi").X(scan::kHome).X(scan::kRight).X(scan::kRight).X(scan::kRight).X(scan::kRight)
+           .X(scan::kRight).X(scan::kCtrlRight).T("X"),
+       "abc def Xhi", 0, false},
+      {"word right from a separator goes to the next word's start",
+       Keys().T("ab, cd").X(scan::kHome).X(scan::kRight).X(scan::kRight).X(scan::kCtrlRight).T("X"), "ab, Xd", 0, false},
       {"Esc erases the line", Keys().T("abcd").C(27).T("z"), "z", 0, false},
       {"Ctrl-U erases the line", Keys().T("abcd").C(21), "", 0, false},
       {"beeping keys change nothing",
@@ -135,9 +171,47 @@ TEST(LineEditorScreen, EchoStartsAtThePromptAndEnterLeavesCursorInPlace) {
 }
 
 TEST(LineEditorScreen, DeletingRedrawsTheTailAndBlanksTheOldEnd) {
-  PageConsole pc;
-  ReadLine(pc, Keys().T("abcdef").X(scan::kHome).X(scan::kDel).X(scan::kDel).keys, false);
-  EXPECT_EQ(pc.Row(1), "cdef");
+  // 158 letters after "? " fill rows 1 and 2 to their last column; the
+  // cursor then goes back 100 places, onto row 1, column 61.
+  std::string letters;
+  for (int i = 0; i < 158; ++i) letters += static_cast<char>('a' + i % 26);
+  std::vector<Key> fromTheMiddle = Keys().T(letters).keys;
+  for (int i = 0; i < 100; ++i) fromTheMiddle.push_back(Key{0, scan::kLeft});
+  const auto then = [&](Keys keys) {
+    std::vector<Key> all = fromTheMiddle;
+    all.insert(all.end(), keys.keys.begin(), keys.keys.end());
+    return all;
+  };
+  const std::string keptBefore = "? " + letters.substr(0, 58);
+  const struct {
+    const char* name;
+    const char* prompt;
+    std::vector<Key> keys;
+    std::string row1, row2;
+    int cursorRow, cursorColumn;
+  } cases[] = {
+      {"Del twice at the start of a short line", "", Keys().T("abcdef").X(scan::kHome).X(scan::kDel).X(scan::kDel).keys,
+       "cdef", "", 1, 1},
+      // The tail moves one cell to the left, over the row boundary, and
+      // the last cell of row 2 is blank.
+      {"Backspace in the middle of a line filling two rows", "? ", then(Keys().C(8)),
+       "? " + letters.substr(0, 57) + letters.substr(58, 21), letters.substr(79), 1, 60},
+      {"Del in the middle of a line filling two rows", "? ", then(Keys().X(scan::kDel)),
+       keptBefore + letters.substr(59, 20), letters.substr(79), 1, 61},
+      {"Ctrl-End in the middle of a line filling two rows", "? ", then(Keys().X(scan::kCtrlEnd)), keptBefore, "", 1,
+       61},
+      {"Esc in the middle of a line filling two rows", "? ", then(Keys().C(27)), "?", "", 1, 3},
+  };
+  for (const auto& c : cases) {
+    PageConsole pc;
+    pc.console.writer.WriteText(c.prompt);
+    ReadLine(pc, c.keys, false);
+    EXPECT_EQ(pc.Row(1), c.row1) << c.name;
+    EXPECT_EQ(pc.Row(2), c.row2) << c.name;
+    EXPECT_EQ(pc.Row(3), "") << c.name;
+    EXPECT_EQ(pc.console.page.cursorRow, c.cursorRow) << c.name;
+    EXPECT_EQ(pc.console.page.cursorColumn, c.cursorColumn) << c.name;
+  }
 }
 
 TEST(LineEditorScreen, EscOnAWrappedLineBlanksBothRows) {

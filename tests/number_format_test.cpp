@@ -152,12 +152,18 @@ TEST(DecimalDigitsExactExpansion, LeavesNoFaultFlagRaised) {
   const Real values[] = {FLT_MAX, -FLT_MAX, std::numeric_limits<Real>::denorm_min(), 1e-40f, 0.1f, -0.0f};
   const NumericField fields[] = {{6, 8, false}, {2, 4, true}, {3, 3, false}, {3, 0, false}};
   std::feclearexcept(FE_ALL_EXCEPT);
+  ResetArithmetic();
   for (Real value : values) {
     DecimalDigits(value);
     Free(value);
     for (const NumericField& field : fields) Field(value, field);
     EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_OVERFLOW | FE_DIVBYZERO | FE_UNDERFLOW), 0)
         << "value bits " << Bits(value);
+#if defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+    // The software arithmetic keeps its own flags apart from the
+    // processor's: none of those either.
+    EXPECT_EQ(SoftwareFlagsRaised(kSoftwareAllFlags), 0) << "value bits " << Bits(value);
+#endif
   }
 }
 

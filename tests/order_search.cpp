@@ -124,7 +124,7 @@ std::vector<Formula> Formulas() {
                           return ((L(in.value[0]) - 32) / 9) * 5 + L(273.16f);
                         }},
                        {"times 5/9", [](const Inputs& in, const GasRecord&) {
-                          return (L(in.value[0]) - 32) * (5.0L / 9) + L(273.16f);
+                          return (L(in.value[0]) - 32) * (Extended(5) / 9) + L(273.16f);
                         }},
                        {"multiplied out", [](const Inputs& in, const GasRecord&) {
                           return (L(in.value[0]) * 5 - 160) / 9 + L(273.16f);

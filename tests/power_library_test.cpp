@@ -2,6 +2,10 @@
 // sample of every finite Real: the same bits and the same flags. The
 // exhaustive program makes the same check over every pattern; this sample
 // keeps the inline unit sequences honest in every test run.
+//
+// x87 only (tests/CMakeLists.txt): the library's long double powers are
+// the unit's own sequences; the software arithmetic's powers are the exact
+// ones, held by tests/exact_powers_test.cpp.
 #include <gtest/gtest.h>
 
 #include <bit>

@@ -1,6 +1,12 @@
-// Several Reals' powers formed together against the library's
-// 2^(n log2|x|), one base at a time: the same bits for every base, in every
-// position of a group of every size, and the faults of its Power.
+// Several Reals' powers formed together against the powers of one base at
+// a time: the same bits for every base, in every position of a group of
+// every size, and the faults of its Power.
+//
+// One base at a time is, in the x87 arithmetic, the library's
+// 2^(n log2|x|) (which Power is held to by tests/power_library_test.cpp):
+// the unit's sequences side by side must give its bits. In the software
+// arithmetic it is Power itself, the exact power rounded once
+// (tests/exact_powers_test.cpp holds that to the exact power).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -14,14 +20,28 @@
 
 namespace {
 
+// x^n of one base alone.
+Extended Alone(Real base, int exponent) {
+#if defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+  return Power(Load(base), exponent);
+#else
+  return LibraryPower(Load(base), exponent);
+#endif
+}
+
+bool IsNaN(Extended x) {
+  const ExtendedBits bits = BitsOfExtended(x);
+  return (bits.signAndExponent & 0x7FFF) == 0x7FFF && (bits.significand << 1) != 0;
+}
+
 // Compares one group of bases; false at the first difference.
-::testing::AssertionResult MatchesLibrary(const Real* bases, int count) {
+::testing::AssertionResult MatchesAlone(const Real* bases, int count) {
   RealPowers powers[32];  // room for every group below
   PowersOfReals(bases, count, powers);
   for (int i = 0; i < count; ++i) {
     const Extended got[] = {powers[i].fourth, powers[i].third, powers[i].second};
     for (int exponent = 4; exponent >= 2; --exponent) {
-      const Extended alone = LibraryPower(Load(bases[i]), exponent);
+      const Extended alone = Alone(bases[i], exponent);
       if (!SameBits(got[4 - exponent], alone))
         return ::testing::AssertionFailure() << "base " << bases[i] << " ^" << exponent << ": "
                                              << static_cast<double>(got[4 - exponent]) << " against "
@@ -42,9 +62,9 @@ constexpr Real kChosen[] = {0.0f, -0.0f, 1.0f, -1.0f, 1.2f, 0.75f, -0.8f, 2.0f, 
 
 TEST(PowersOfReals, ChosenBasesInEveryPositionOfEveryGroupSize) {
   constexpr int kCount = static_cast<int>(std::size(kChosen));
-  EXPECT_TRUE(MatchesLibrary(kChosen, kCount));
+  EXPECT_TRUE(MatchesAlone(kChosen, kCount));
   for (int size = 1; size <= 9; ++size)
-    for (int first = 0; first + size <= kCount; ++first) EXPECT_TRUE(MatchesLibrary(kChosen + first, size));
+    for (int first = 0; first + size <= kCount; ++first) EXPECT_TRUE(MatchesAlone(kChosen + first, size));
   ClearArithmeticFaults();
 }
 
@@ -52,8 +72,8 @@ TEST(PowersOfReals, NaNGivesNaNInEveryPower) {
   const Real bases[] = {2.0f, std::numeric_limits<Real>::quiet_NaN(), 3.0f, 5.0f};
   RealPowers powers[4];
   PowersOfReals(bases, 4, powers);
-  EXPECT_TRUE(std::isnan(powers[1].fourth) && std::isnan(powers[1].third) && std::isnan(powers[1].second));
-  EXPECT_TRUE(MatchesLibrary(bases + 2, 2));
+  EXPECT_TRUE(IsNaN(powers[1].fourth) && IsNaN(powers[1].third) && IsNaN(powers[1].second));
+  EXPECT_TRUE(MatchesAlone(bases + 2, 2));
   ClearArithmeticFaults();
 }
 
@@ -79,9 +99,9 @@ TEST(PowersOfReals, RealsOfEveryMagnitudeAsTheLibraryFormsThem) {
     if (!std::isfinite(value)) continue;
     group[filled++] = value;
     if (filled == 11) {
-      ASSERT_TRUE(MatchesLibrary(group, 4));
-      ASSERT_TRUE(MatchesLibrary(group, 11));
-      ASSERT_TRUE(MatchesLibrary(group + 5, 3));
+      ASSERT_TRUE(MatchesAlone(group, 4));
+      ASSERT_TRUE(MatchesAlone(group, 11));
+      ASSERT_TRUE(MatchesAlone(group + 5, 3));
       filled = 0;
     }
   }

@@ -76,6 +76,15 @@ TEST(RangeTableRowChecks, ChosenTablesEndAlikeBothWays) {
       {"temperature past the largest Real after a row", {5, 2, 10, 0, 100, 3e38f, 3.4e38f, 3e38f, 0},
        Ending::FaultLater, 1, kErrorOverflow},
       {"Methane from -320: the solver gives up", {10, 1, 10, 100, 0, -320, -250, 10, 0}, Ending::NotConverged, 0, 0},
+      // Four rows side by side, the third solve needing one iteration past
+      // the bound of 100: the group is given up, its rows go one at a time,
+      // two are shown, and the third ends the table.
+      {"Methane at 630 psig from -113: the row at -111 needs 101 iterations", {10, 1, 10, 630, 0, -113, -105, 1, 0},
+       Ending::NotConverged, 2, 0},
+      // The same place in a group, the third solve converging at the
+      // bound's own iteration: all eight rows.
+      {"Oxygen at 170 psig from -277: the row at -275 needs 100 iterations", {6, 1, 10, 170, 0, -277, -270, 1, 0},
+       Ending::Rows, 8, 0},
       {"a step lost in rounding", {5, 1, 10, 100, 0, 1e8f, 2e8f, 1, 0}, Ending::Stalled, 1, 0},
       {"a zero step, every iteration shown", {5, 1, 10, 100, 0, 70, 80, 0, 0}, Ending::Stalled, 1, 0},
       {"a negative step", {5, 3, 0, 100, 40, 100, 90, -2.5f, 0}, Ending::Rows, 0, 0},

@@ -3,28 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "console/number/errors.h"
 
+#if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+#include <cmath>
+#endif
+
 namespace {
-
-struct ExtendedBits {
-  std::uint16_t signAndExponent;
-  std::uint64_t significand;
-  bool operator==(const ExtendedBits&) const = default;
-};
-
-ExtendedBits BitsOf(Extended x) {
-  ExtendedBits bits{};
-  std::memcpy(&bits.significand, &x, 8);
-  std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-  return bits;
-}
 
 std::string Text(ExtendedBits bits) {
   char text[32];
@@ -32,12 +21,17 @@ std::string Text(ExtendedBits bits) {
   return text;
 }
 
+#if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)
 Extended Product(Extended base, int exponent) {
   Extended product = base;
   for (int i = 1; i < exponent; ++i) product *= base;
   return product;
 }
 
+// x87 only: these are the bits of the unit's own logarithm and exponential.
+// The software arithmetic's powers are the exact power rounded once, which
+// tests/exact_powers_test.cpp holds.
+//
 // 2^(n log2|x|) carries the logarithm's rounding into the power, so it
 // misses the correctly rounded power in the last bits on most bases. Each
 // row is one where it also differs from repeated products and from the
@@ -59,13 +53,14 @@ TEST(Powers, BitsOfTwoToTheNTimesLog2) {
   };
   for (const auto& c : cases) {
     const Extended base = Load(c.base);
-    const ExtendedBits got = BitsOf(Power(base, c.exponent));
+    const ExtendedBits got = BitsOfExtended(Power(base, c.exponent));
     EXPECT_EQ(Text(got), Text(c.expected)) << c.base << "^" << c.exponent;
-    EXPECT_NE(Text(BitsOf(Product(base, c.exponent))), Text(c.expected)) << c.base << "^" << c.exponent;
-    EXPECT_NE(Text(BitsOf(std::pow(base, static_cast<Extended>(c.exponent)))), Text(c.expected))
+    EXPECT_NE(Text(BitsOfExtended(Product(base, c.exponent))), Text(c.expected)) << c.base << "^" << c.exponent;
+    EXPECT_NE(Text(BitsOfExtended(std::pow(base, static_cast<Extended>(c.exponent)))), Text(c.expected))
         << c.base << "^" << c.exponent;
   }
 }
+#endif
 
 // The powers handed out again for a repeated base are the ones formed
 // afresh, whichever is asked for first.
@@ -75,14 +70,14 @@ TEST(Powers, RepeatedBaseGivesTheSameBits) {
     const Extended base = Load(value);
     ExtendedBits afresh[5];
     for (int exponent = 2; exponent <= 4; ++exponent) {
-      Power(5.0L, 1);  // another base in between
-      afresh[exponent] = BitsOf(Power(base, exponent));
+      Power(Extended(5), 1);  // another base in between
+      afresh[exponent] = BitsOfExtended(Power(base, exponent));
     }
     for (const int order : {432, 234, 324}) {
-      Power(5.0L, 1);
+      Power(Extended(5), 1);
       for (int digits = order; digits != 0; digits /= 10) {
         const int exponent = digits % 10;
-        EXPECT_EQ(Text(BitsOf(Power(base, exponent))), Text(afresh[exponent]))
+        EXPECT_EQ(Text(BitsOfExtended(Power(base, exponent))), Text(afresh[exponent]))
             << value << "^" << exponent << " in the order " << order;
       }
     }
@@ -92,10 +87,11 @@ TEST(Powers, RepeatedBaseGivesTheSameBits) {
 // An overflowing power must raise its fault every time, even when the same
 // base comes again after the flags were cleared.
 TEST(Powers, RepeatedOverflowFaultsEachTime) {
+  const Extended huge = ExtendedFromBits(0x66EC, 0xDC724CD44411AF53u);  // 1e3000
   for (int round = 0; round < 2; ++round) {
     ResetArithmetic();
     try {
-      StoreReal(Power(1e3000L, 4));
+      StoreReal(Power(huge, 4));
       ADD_FAILURE() << "no fault in round " << round;
     } catch (const RaisedError& ending) {
       EXPECT_EQ(ending.errorNumber, kErrorOverflow) << round;

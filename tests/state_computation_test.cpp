@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,13 @@
 
 namespace {
 
+// Wider than the extended format, to stand for the exact value: quadruple
+// precision, the compiler's long double where it has that many bits.
+#if LDBL_MANT_DIG >= 113
+typedef long double Exact;
+#else
 __extension__ typedef __float128 Exact;
+#endif
 
 std::uint32_t Bits(Real value) { return std::bit_cast<std::uint32_t>(value); }
 

@@ -2,6 +2,8 @@
 // screen read back with capture-pane, the terminal settings compared before
 // and after each ending.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,15 +29,60 @@ std::string Shell(const std::string& command) {
   return output;
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Numbers the panes of one test process, so that no two share a socket.
+int NextNumber() {
+  static int next = 0;
+  return ++next;
+}
+
 std::string Quote(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
 
+// The process ids a command lists, one a line.
+std::vector<pid_t> Pids(const std::string& listed) {
+  std::vector<pid_t> pids;
+  for (const std::string& line : Lines(listed))
+    if (line.find_first_not_of("0123456789") == std::string::npos && line.size() < 10)
+      pids.push_back(static_cast<pid_t>(std::stoi(line)));
+  return pids;
+}
+
+// Every process under a pane's first one, that one included.
+std::vector<pid_t> ProcessTree(const std::vector<pid_t>& roots) {
+  std::vector<pid_t> all;
+  for (pid_t root : roots) {
+    all.push_back(root);
+    const std::vector<pid_t> below = ProcessTree(Pids(Shell("pgrep -P " + std::to_string(root) + " 2>/dev/null")));
+    all.insert(all.end(), below.begin(), below.end());
+  }
+  return all;
+}
+
+// A tmux server of the test's own, on a socket no other pane shares. It
+// goes, with every process of its pane, when the pane object goes, and
+// also when the test process dies without unwinding (killed at a time
+// limit): a watcher in a session of its own ends it then.
 class TmuxPane {
  public:
-  enum class Start { Program, ProgramWithJobControl, InteractiveShell };
+  // InAJob: the script that runs the program (no job control of its own)
+  // is itself a job of an outer shell, so that the program's process group
+  // is not orphaned: a SIGTSTP stops it, the terminal stays its group's,
+  // and a SIGCONT from outside lets it go on in the foreground.
+  enum class Start { Program, ProgramWithJobControl, InteractiveShell, InAJob };
 
   // redirection: what follows the program's name in the pane's command.
   // With job control (sh's set -m) a stop returns to the script, which
@@ -43,27 +90,52 @@ class TmuxPane {
   // interactive shell, sh puts back no settings of its own. An interactive
   // shell (with job control, prompt "$ ") runs nothing by itself: the test
   // types its commands. environment: what goes before the program's name
-  // (env settings).
+  // (env settings, or commands ending in ';'), where {directory} stands
+  // for the pane's own directory. afterwards: a command the script runs
+  // once the settings after the program are recorded; the file "finished"
+  // follows.
   explicit TmuxPane(const std::string& name, const std::string& redirection = "", Start start = Start::Program,
-                    const std::string& environment = "")
-      : socket_("tarvolin-" + name + "-" + std::to_string(getpid())) {
+                    std::string environment = "", const std::string& afterwards = "")
+      : socket_("tv-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(NextNumber())), start_(start) {
     directory_ = "/tmp/" + socket_;
-    Shell("rm -rf " + directory_ + " && mkdir -p " + directory_);
+    for (std::size_t at; (at = environment.find("{directory}")) != std::string::npos;)
+      environment.replace(at, 11, directory_);
+    Shell(Tmux() + " kill-server 2>/dev/null; rm -rf " + directory_ + " && mkdir -p " + directory_);
     const std::string config = directory_ + "/tmux.conf";
     Shell("printf 'set -g default-terminal tmux-256color\\nset -g status off\\n' > " + config);
     const std::string script = std::string(start == Start::ProgramWithJobControl ? "set -m; " : "") + "stty -a > " +
                                directory_ + "/before; " + environment + " " + std::string(TARVOLIN_BINARY) +
                                redirection + "; echo $? > " + directory_ + "/status; stty -a > " + directory_ +
-                               "/after; exec sleep 60";
-    const std::string command = start != Start::InteractiveShell
-                                    ? "sh -c " + Quote(script)
-                                    : std::string("env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i");
+                               "/after; " + (afterwards.empty() ? "" : afterwards + "; ") + "echo > " + directory_ +
+                               "/finished";
+    std::string command = "sh -c " + Quote(script + "; exec sleep 60");
+    if (start == Start::InAJob) command = "sh -c " + Quote("set -m; sh -c " + Quote(script) + "; exec sleep 60");
+    if (start == Start::InteractiveShell) command = "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i";
     Shell(Tmux() + " -f " + config + " new-session -d -x 80 -y 25 -s pane " + Quote(command));
+    // The watcher: while the test process and the server are there, it
+    // waits; then it does what the destructor does.
+    const std::string watcher =
+        "while kill -0 " + std::to_string(getpid()) + " 2>/dev/null && " + Tmux() +
+        " has-session 2>/dev/null; do sleep 1; done; "
+        "tree() { for p in \"$@\"; do echo $p; tree $(pgrep -P $p); done; }; "
+        "p=$(tree $(" + Tmux() + " list-panes -a -F '#{pane_pid}' 2>/dev/null)); "
+        "s=$(" + Tmux() + " display -p '#{socket_path}' 2>/dev/null); " +
+        Tmux() + " kill-server 2>/dev/null; "
+        "[ -z \"$s\" ] || rm -f \"$s\"; [ -z \"$p\" ] || kill -KILL $p 2>/dev/null; rm -rf " + directory_;
+    Shell("setsid sh -c " + Quote(watcher) + " > /dev/null 2>&1 < /dev/null &");
   }
   ~TmuxPane() {
+    const std::vector<pid_t> processes = ProcessTree(Pids(Shell(Tmux() + " list-panes -a -F '#{pane_pid}' 2>/dev/null")));
+    const std::vector<std::string> socket = Lines(Shell(Tmux() + " display -p '#{socket_path}' 2>/dev/null"));
     Shell(Tmux() + " kill-server 2>/dev/null");
+    if (!socket.empty()) unlink(socket.front().c_str());
+    // What the hang-up did not end: a stopped program, one that ignores
+    // SIGHUP.
+    for (pid_t pid : processes) kill(pid, SIGKILL);
     Shell("rm -rf " + directory_);
   }
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
 
   void Resize(int columns, int rows) {
     Shell(Tmux() + " resize-window -t pane -x " + std::to_string(columns) + " -y " + std::to_string(rows));
@@ -118,13 +190,19 @@ class TmuxPane {
   // the shell runs, not the shell's own line editor).
   bool WaitForCookedMode() { return WaitForMode(" icanon"); }
   std::string Directory() const { return directory_; }
-  // The program's process: the child of the pane's shell.
+  // The program's process: the child of the pane's shell (in a job, of
+  // the shell that the pane's shell runs), or what runs in its place.
   std::string ProgramPid() {
-    const std::string shell = Shell(Tmux() + " display -p -t pane '#{pane_pid}'");
-    std::string pid = Shell("pgrep -P " + std::to_string(std::stoi(shell)));
-    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    const std::vector<std::string> pane = Lines(Shell(Tmux() + " display -p -t pane '#{pane_pid}'"));
+    std::string pid = pane.empty() ? "" : pane.front();
+    for (int level = start_ == Start::InAJob ? 2 : 1; level > 0 && !pid.empty(); --level) {
+      const std::vector<std::string> children = Lines(Shell("pgrep -P " + pid));
+      pid = children.empty() ? "" : children.front();
+    }
     return pid;
   }
+  // The pane's terminal settings now.
+  std::string SettingsNow() { return Shell("stty -F " + Tty() + " -a 2>/dev/null"); }
   // A file the pane's commands write, once it is there; "" after 15 s.
   std::string WaitForFile(const std::string& name) {
     for (int i = 0; i < 300; ++i) {
@@ -145,16 +223,20 @@ class TmuxPane {
 
  private:
   std::string Tmux() const { return "tmux -L " + socket_; }
-  bool WaitForMode(const std::string& flag) {
+  std::string Tty() {
     std::string tty = Shell(Tmux() + " display -p -t pane '#{pane_tty}'");
     while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    return tty;
+  }
+  bool WaitForMode(const std::string& flag) {
     for (int i = 0; i < 300; ++i) {
-      if (Shell("stty -F " + tty + " -a 2>/dev/null").find(flag) != std::string::npos) return true;
+      if (SettingsNow().find(flag) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
   std::string socket_;
+  Start start_;
   std::string directory_;
 };
 
@@ -710,6 +792,228 @@ TEST(TerminalSession, OutputRedirectedABreakEndsWithoutTheClosingPrompt) {
   EXPECT_TRUE(transcript.ends_with("*Break*")) << transcript.substr(transcript.size() > 80 ? transcript.size() - 80 : 0);
   EXPECT_EQ(transcript.find("Hit any key"), std::string::npos);
   Shell("rm -f " + output);
+}
+
+// One step of a run in a pane: a key or an action, a wait, or a look at
+// the screen or the terminal's settings on the way.
+struct Step {
+  enum class Kind {
+    WaitFor,          // the text on the screen
+    Type,             // literal text
+    Press,            // tmux key names
+    Signal,           // sent to the program from outside
+    Stopped,          // the program's process stopped
+    RawMode,          // the terminal in raw mode
+    WhileSleeping,    // the pane's shell runs sleep, the program not yet
+    Row,              // a row of the screen (from 1), its trailing blanks left out
+    ColouredRow,      // the same with its changes of attribute
+    SettingsAsBefore  // stty -a as before the start
+  };
+  Kind kind;
+  std::string text;
+  int row = 0;
+};
+
+Step WaitFor(const std::string& text) { return {Step::Kind::WaitFor, text}; }
+Step Type(const std::string& text) { return {Step::Kind::Type, text}; }
+Step Press(const std::string& keys) { return {Step::Kind::Press, keys}; }
+Step Signal(const std::string& name) { return {Step::Kind::Signal, name}; }
+Step Stopped() { return {Step::Kind::Stopped, ""}; }
+Step RawMode() { return {Step::Kind::RawMode, ""}; }
+Step WhileSleeping() { return {Step::Kind::WhileSleeping, ""}; }
+Step Row(int row, const std::string& text) { return {Step::Kind::Row, text, row}; }
+Step ColouredRow(int row, const std::string& text) { return {Step::Kind::ColouredRow, text, row}; }
+Step SettingsAsBefore() { return {Step::Kind::SettingsAsBefore, ""}; }
+
+std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// The first pass to its report, and the answer E.
+const std::vector<Step> kFirstPass = {
+    WaitFor("Desired gas number? "), Type("5"), Press("Enter"), WaitFor("Temperature (deg f)? "), Type("70"),
+    Press("Enter"), WaitFor("Select the desired case? "), Type("1"), Press("Enter"),
+    WaitFor("Volume (liters), Pressure (psig)? "), Type("10,100"), Press("Enter"), WaitFor("(E)nd? ")};
+const std::vector<Step> kEnd = {Type("e"), Press("Enter")};
+// Ctrl-C at a prompt, then a key for the closing prompt.
+const std::vector<Step> kBreakEnd = {Press("C-c"), WaitFor("Hit any key to return to system"), Type("x")};
+
+// Polls until the row reads so; false after 15 s.
+bool RowBecomes(TmuxPane& pane, int row, const std::string& text, bool colours) {
+  for (int i = 0; i < 300; ++i) {
+    if (pane.Rows(colours)[static_cast<std::size_t>(row - 1)] == text) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// Runs the steps; at the first that fails, says which and returns false.
+bool RunSteps(TmuxPane& pane, const std::vector<Step>& steps, const std::string& name) {
+  for (std::size_t index = 0; index < steps.size(); ++index) {
+    const Step& step = steps[index];
+    const std::string where = name + ", step " + std::to_string(index + 1) + " [" + step.text + "]";
+    bool done = true;
+    switch (step.kind) {
+      case Step::Kind::WaitFor: done = pane.WaitFor(step.text); break;
+      case Step::Kind::Type: pane.Literal(step.text); break;
+      case Step::Kind::Press: pane.Keys(step.text); break;
+      case Step::Kind::Signal: {
+        const std::string pid = pane.ProgramPid();
+        done = !pid.empty();
+        if (done) Shell("kill -" + step.text + " " + pid);
+        break;
+      }
+      case Step::Kind::Stopped: {
+        const std::string pid = pane.ProgramPid();
+        done = !pid.empty() && WaitForState(pid, 'T');
+        break;
+      }
+      case Step::Kind::RawMode: done = pane.WaitForRawMode(); break;
+      case Step::Kind::WhileSleeping: {
+        done = false;
+        for (int i = 0; i < 300 && !done; ++i) {
+          const std::string pid = pane.ProgramPid();
+          done = !pid.empty() && ReadFile("/proc/" + pid + "/comm") == "sleep\n";
+          if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        break;
+      }
+      case Step::Kind::Row:
+      case Step::Kind::ColouredRow: {
+        const bool colours = step.kind == Step::Kind::ColouredRow;
+        done = RowBecomes(pane, step.row, step.text, colours);
+        if (!done) {
+          EXPECT_EQ(pane.Rows(colours)[static_cast<std::size_t>(step.row - 1)], step.text)
+              << where << ", row " << step.row;
+          return false;
+        }
+        break;
+      }
+      case Step::Kind::SettingsAsBefore: {
+        const std::string now = pane.SettingsNow();
+        done = !now.empty() && now == pane.SettingsBefore();
+        if (!done) {
+          EXPECT_EQ(now, pane.SettingsBefore()) << where;
+          return false;
+        }
+        break;
+      }
+    }
+    if (!done) {
+      ADD_FAILURE() << where << " did not come about\n" << pane.Screen();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Commands that make a terminfo entry of 16 colours in the pane's
+// directory (none such may be installed) and name it for the program:
+// tmux's own entry with colors#16 and the bright colours as codes 90 to
+// 97 and 100 to 107.
+std::string SixteenColourTerminal() {
+  const std::string source = "{directory}/sixteen.src";
+  return "printf '%s\\n' " + Quote("tarvolin-16color|tmux with 16 colours,") + " " + Quote("    colors#16, pairs#256,") +
+         " " + Quote("    setaf=\\E[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m,") + " " +
+         Quote("    setab=\\E[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m,") + " " + Quote("    use=tmux-256color,") +
+         " > " + source + "; tic -x -o {directory} " + source + " > /dev/null 2>&1; TERMINFO={directory} TERM=tarvolin-16color";
+}
+
+// Keys or actions in a pane, then what the screen shows after the end and
+// the terminal's settings then, which are always those from before the
+// start.
+TEST(TerminalSession, AfterTheEndTheTerminalIsAsBefore) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string kGasPrompt = "Desired gas number?";
+  struct Case {
+    const char* name;
+    TmuxPane::Start start;
+    std::string environment;  // before the program's name
+    std::string afterwards;   // run by the pane's shell after the end
+    std::vector<Step> steps;
+    int status;
+    std::vector<std::pair<int, std::string>> rowsAfter;  // the screen after the end, rows from 1
+  };
+  std::vector<Case> cases = {
+      // Stopped, the terminal is as before the start; continued, the
+      // program has raw mode again, the line as it was, and its ending
+      // puts the terminal back once more.
+      {"stopped by SIGTSTP and continued by SIGCONT from outside, then E", TmuxPane::Start::InAJob, "", "",
+       Then({WaitFor("Desired gas number? "), RawMode(), Type("12"), WaitFor("Desired gas number? 12"),
+             Signal("TSTP"), Stopped(), SettingsAsBefore(), Signal("CONT"), RawMode(),
+             Row(24, "Desired gas number? 12"), Press("BSpace BSpace"), Type("5"), Press("Enter")},
+            Then({WaitFor("Temperature (deg f)? "), Type("70"), Press("Enter"), WaitFor("Select the desired case? "),
+                  Type("1"), Press("Enter"), WaitFor("Volume (liters), Pressure (psig)? "), Type("10,100"),
+                  Press("Enter"), WaitFor("(E)nd? ")},
+                 kEnd)),
+       0,
+       {{1, ""}, {24, ""}}},
+      // The table scrolls the rows above the key line; after the end the
+      // whole screen scrolls again: 40 lines leave 17 to 40 in rows 1 to
+      // 24 and the cursor on row 25.
+      {"a table that scrolled, then E, then 40 lines from the shell", TmuxPane::Start::Program, "", "seq 1 40",
+       Then(kFirstPass, Then({Type("t"), Press("Enter"), WaitFor("Start, Stop, and Incremental temperature (deg f)"),
+                              Type("0,30,1"), Press("Enter"), WaitFor("Select the desired case? "), Type("1"),
+                              Press("Enter"), WaitFor("    30.00"), WaitFor("(E)nd? ")},
+                             kEnd)),
+       0,
+       {{1, "17"}, {23, "39"}, {24, "40"}, {25, ""}}},
+      // Typed during the sleep before the start, with the line discipline
+      // on: the byte waits in the terminal's queue and is the first key.
+      {"one character typed before the start", TmuxPane::Start::Program, "sleep 1;", "",
+       Then({WhileSleeping(), Type("5"), Row(24, "Desired gas number? 5"), Press("Enter"),
+             WaitFor("Temperature (deg f)? ")},
+            kBreakEnd),
+       0,
+       {}},
+      // Enter typed then reaches the program as a line feed: still Enter,
+      // an empty answer, and the prompt comes again on the next row.
+      {"Enter alone typed before the start", TmuxPane::Start::Program, "sleep 1;", "",
+       Then({WhileSleeping(), Press("Enter"), Row(23, kGasPrompt), Row(24, kGasPrompt)}, kBreakEnd), 0, {}},
+      // A locale naming UTF-8 in either spelling: é typed is one
+      // character, shown as é. Naming another character set, its two
+      // bytes are two Latin-1 characters the PC's set lacks: nothing.
+      {"LANG=C.UTF-8", TmuxPane::Start::Program, "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8", "",
+       Then({WaitFor("Desired gas number? "), RawMode(), Type("é5"), Row(24, kGasPrompt + " é5")}, kBreakEnd), 0,
+       {}},
+      {"LANG=C.utf8", TmuxPane::Start::Program, "env -u LC_ALL -u LC_CTYPE LANG=C.utf8", "",
+       Then({WaitFor("Desired gas number? "), RawMode(), Type("é5"), Row(24, kGasPrompt + " é5")}, kBreakEnd), 0,
+       {}},
+      {"LC_CTYPE=en_US.utf8", TmuxPane::Start::Program, "env -u LC_ALL LC_CTYPE=en_US.utf8 LANG=en_US.ISO-8859-1",
+       "", Then({WaitFor("Desired gas number? "), RawMode(), Type("é5"), Row(24, kGasPrompt + " é5")}, kBreakEnd),
+       0, {}},
+      {"LANG=en_US.ISO-8859-1", TmuxPane::Start::Program, "env -u LC_ALL -u LC_CTYPE LANG=en_US.ISO-8859-1", "",
+       Then({WaitFor("Desired gas number? "), RawMode(), Type("é5"), Row(24, kGasPrompt + " 5")}, kBreakEnd), 0,
+       {}},
+  };
+  if (!Shell("command -v tic").empty()) {
+    // 16 colours: the bright ones by their own codes, no bold instead.
+    cases.push_back(
+        {"a terminal of 16 colours", TmuxPane::Start::Program, SixteenColourTerminal(), "",
+         Then({WaitFor("Desired gas number? "), ColouredRow(1, "\x1b[91m\x1b[40m                    >>> TARVOLIN <<<"),
+               ColouredRow(2, "                               real gas state by Beattie-Bridgeman"),
+               ColouredRow(4, "\x1b[96m          This code uses the Beattie-Bridgeman equaiton of state\x1b[91m"),
+               ColouredRow(24, "\x1b[96mDesired gas number? \x1b[91m")},
+              kBreakEnd),
+         0,
+         {}});
+  } else {
+    ADD_FAILURE() << "tic is not installed: no terminfo entry of 16 colours";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxPane pane("after", "", c.start, c.environment, c.afterwards);
+    if (!RunSteps(pane, c.steps, c.name)) continue;
+    EXPECT_EQ(pane.ExitStatus(), c.status);
+    EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+    EXPECT_FALSE(pane.WaitForFile("finished").empty());
+    for (const auto& [row, text] : c.rowsAfter) {
+      if (!RowBecomes(pane, row, text, false)) {
+        EXPECT_EQ(pane.Rows()[static_cast<std::size_t>(row - 1)], text) << "row " << row << "\n" << pane.Screen();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 //    bits and no fault flag that the library's do not raise; and
 //    PowersOfReals, the powers of several Reals side by side, with the
 //    same bits and faults, the base in every place of a group of four and
-//    last in smaller groups.
+//    last in smaller groups. With the x87 arithmetic alone: the library's
+//    long double powers are the unit's own sequences, and the software
+//    arithmetic's powers are the exact ones (tests/exact_powers_test.cpp).
 // 4. FormatNumericField of every finite Real in every field shape the
 //    program prints (and a few at the edges of the direct fixed form)
 //    against RecordFieldText, the field formed from the rounded digit
@@ -33,6 +35,9 @@
 //    T and each of the ten gases: the same bits of Coef0, Coef1 and Coef2
 //    and the same fault flags.
 //
+// The flags are the processor's and, with the software arithmetic, the
+// program's own, which that arithmetic keeps apart.
+//
 //   exhaustive_checks [--start=S] [--count=N] [--stride=K] [--threads=T]
 //                     [--only=digits|conversion|powers|fields|squares]
 //
@@ -40,6 +45,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cfenv>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -69,6 +75,12 @@
 
 namespace {
 
+#if defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+constexpr bool kPowersCheck = false;
+#else
+constexpr bool kPowersCheck = true;
+#endif
+
 struct Options {
   std::uint64_t start = 0;
   std::uint64_t count = 0;  // 0: up to the last pattern
@@ -76,7 +88,7 @@ struct Options {
   unsigned threads = 0;  // 0: every core
   bool digits = true;
   bool conversion = true;
-  bool powers = true;
+  bool powers = kPowersCheck;
   bool fields = true;
   bool squares = true;
 };
@@ -112,6 +124,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.powers = std::strcmp(argument + 7, "powers") == 0;
       options.fields = std::strcmp(argument + 7, "fields") == 0;
       options.squares = std::strcmp(argument + 7, "squares") == 0;
+      if (options.powers && !kPowersCheck) {
+        std::fprintf(stderr, "%s: the powers are checked with the x87 arithmetic alone\n", argv[0]);
+        return false;
+      }
     } else {
       std::fprintf(stderr,
                    "usage: %s [--start=S] [--count=N] [--stride=K] [--threads=T]\n"
@@ -355,10 +371,11 @@ void CheckConversion(std::uint32_t bits, Counts& counts, Shared& shared) {
                                     ResultText(expected).c_str(), ResultText(exact).c_str()));
 }
 
-// --- check 3: Power against the library -------------------------------------
+// --- the flags ----------------------------------------------------------------
 
+#if defined(__x86_64__) || defined(__i386__)
 // The x87 status word's six exception flags in bits 0-5, MXCSR's in 8-13.
-unsigned RaisedFlags() {
+unsigned ProcessorFlags() {
   std::uint16_t status;
   std::uint32_t control;
   asm volatile("fnstsw %0" : "=m"(status) : : "memory");
@@ -366,7 +383,7 @@ unsigned RaisedFlags() {
   return (status & 0x3Fu) | ((control & 0x3Fu) << 8);
 }
 
-void ClearFlags() {
+void ClearProcessorFlags() {
   std::uint32_t control;
   asm volatile("fnclex" : : : "memory");
   asm volatile("stmxcsr %0" : "=m"(control) : : "memory");
@@ -374,15 +391,40 @@ void ClearFlags() {
   asm volatile("ldmxcsr %0" : : "m"(control) : "memory");
 }
 
-constexpr unsigned kFaultFlags = 0x0Du | (0x0Du << 8);  // invalid, division by zero, overflow
+constexpr unsigned kProcessorFaults = 0x0Du | (0x0Du << 8);  // invalid, division by zero, overflow
+#else
+// The processor's exception flags as <cfenv> gives them, below bit 16.
+unsigned ProcessorFlags() { return static_cast<unsigned>(std::fetestexcept(FE_ALL_EXCEPT)); }
+void ClearProcessorFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+constexpr unsigned kProcessorFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+#endif
 
-std::string ExtendedText(Extended x) {
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-  std::memcpy(&significand, &x, 8);
-  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-  return Printf("%04" PRIX16 ":%016" PRIX64, signAndExponent, significand);
+#if defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+// The software arithmetic's own flags, which its fault checks read, in
+// bits 16 and up beside the processor's.
+unsigned RaisedFlags() {
+  return ProcessorFlags() | (static_cast<unsigned>(SoftwareFlagsRaised(kSoftwareAllFlags)) << 16);
 }
+void ClearFlags() {
+  ClearProcessorFlags();
+  ClearSoftwareFlags(kSoftwareAllFlags);
+}
+constexpr unsigned kFaultFlags = kProcessorFaults | (static_cast<unsigned>(kCheckedFaults) << 16);
+#else
+// The x87's flags are the processor's.
+unsigned RaisedFlags() { return ProcessorFlags(); }
+void ClearFlags() { ClearProcessorFlags(); }
+constexpr unsigned kFaultFlags = kProcessorFaults;
+#endif
+
+// --- check 3: Power against the library -------------------------------------
+
+#if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+std::string ExtendedText(Extended x) {
+  const ExtendedBits bits = BitsOfExtended(x);
+  return Printf("%04" PRIX16 ":%016" PRIX64, bits.signAndExponent, bits.significand);
+}
+
 
 void CheckPowers(std::uint32_t bits, Counts& counts, Shared& shared) {
   // Through memory, so that no load of the Real falls between the flag
@@ -454,6 +496,7 @@ void CheckPowers(std::uint32_t bits, Counts& counts, Shared& shared) {
     }
   }
 }
+#endif
 
 // --- check 4: the numeric fields --------------------------------------------
 
@@ -538,14 +581,9 @@ int CheckStoredPowers(int& checked) {
     for (int digit = 1; digit <= (weight == 2 ? 5 : 7); ++digit) {
       for (int sign : {1, -1}) {
         const int power = sign * digit * step;
-        const Extended stored = StoredPowerOfTen(power);
-        unsigned char bytes[sizeof(Extended)];
-        std::memcpy(bytes, &stored, sizeof bytes);
-        std::uint64_t significand;
-        std::uint16_t signAndExponent;
-        std::memcpy(&significand, bytes, 8);
-        std::memcpy(&signAndExponent, bytes + 8, 2);
-        const int exponent = (signAndExponent & 0x7FFF) - 16383 - 63;
+        const ExtendedBits stored = BitsOfExtended(StoredPowerOfTen(power));
+        const std::uint64_t significand = stored.significand;
+        const int exponent = (stored.signAndExponent & 0x7FFF) - 16383 - 63;
         const ExtendedValue nearest = NearestExtendedPowerOfTen(power);
         ++checked;
         if (significand != nearest.significand || exponent != nearest.exponent) {
@@ -640,7 +678,9 @@ void Worker(const Options& options, std::atomic<std::uint64_t>& nextChunk, std::
       ++counts.finite;
       if (options.digits) CheckDigits(bits, counts, shared);
       if (options.conversion) CheckConversion(bits, counts, shared);
+#if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)
       if (options.powers) CheckPowers(bits, counts, shared);
+#endif
       if (options.fields) CheckFields(bits, counts, shared);
       if (options.squares) CheckSquares(bits, counts, shared);
     }
@@ -722,6 +762,9 @@ int main(int argc, char** argv) {
     PrintFirst("differences", shared.exact, 40);
     failures += c.modelMismatches != 0;
     failures += c.scannerMismatches != 0;
+  }
+  if (!kPowersCheck) {
+    std::printf("Power and PowersOfReals against exp2l(n * log2l(|x|)): not checked, the x87 arithmetic's alone\n");
   }
   if (options.powers) {
     std::printf("Power and PowersOfReals against exp2l(n * log2l(|x|)), n = 2, 3, 4: %" PRIu64

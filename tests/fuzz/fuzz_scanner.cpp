@@ -585,9 +585,9 @@ void CheckLine(const char* line, std::size_t length, const ItemKind* kinds, int 
   FillStaging(first, 0x7FC00001u, 'x', Text::kCapacity);
   FillStaging(second, 0xFF800000u, 'y', 0);
 
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearArithmeticFaults();
   const ScanResult a = ScanLine(line, length, kinds, count, first);
-  if (std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != 0)
+  if (ArithmeticFaultsPending())
     Fail("scanning left a division-by-zero, invalid or overflow flag raised", line, length);
   const ScanResult b = ScanLine(line, length, kinds, count, second);
 
@@ -657,6 +657,19 @@ void CheckLine(const char* line, std::size_t length, const ItemKind* kinds, int 
   }
 }
 
+// The program's flags, as its fault checks read them: with the x87
+// arithmetic the processor's, with the software arithmetic its own.
+#if defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+constexpr int kProgramFlags = kSoftwareAllFlags;
+constexpr int kEachProgramFlag[] = {kSoftwareDivisionByZero, kSoftwareInexact, kSoftwareInvalid, kSoftwareOverflow,
+                                    kSoftwareUnderflow};
+void RaiseProgramFlags(int flags) { RaiseSoftwareFlags(flags); }
+#else
+constexpr int kProgramFlags = FE_ALL_EXCEPT;
+constexpr int kEachProgramFlag[] = {FE_DIVBYZERO, FE_INEXACT, FE_INVALID, FE_OVERFLOW, FE_UNDERFLOW};
+void RaiseProgramFlags(int flags) { std::feraiseexcept(flags); }
+#endif
+
 void CheckConversion(const std::uint8_t* data, std::size_t size) {
   std::uint8_t bytes[12] = {};
   std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
@@ -667,21 +680,20 @@ void CheckConversion(const std::uint8_t* data, std::size_t size) {
   const std::uint64_t digits = (bytes[0] & 2) != 0 ? 0 : kLowest + seed % (9 * kLowest);
   const auto raw = static_cast<std::int16_t>((bytes[9] << 8) | bytes[10]);
   const int exponent = (bytes[0] & 4) != 0 ? raw : raw % 371;
-  static const int kFlags[] = {FE_DIVBYZERO, FE_INEXACT, FE_INVALID, FE_OVERFLOW, FE_UNDERFLOW};
   int pending = 0;
   for (int i = 0; i < 5; ++i)
-    if ((bytes[11] >> i) & 1) pending |= kFlags[i];
+    if ((bytes[11] >> i) & 1) pending |= kEachProgramFlag[i];
 
-  std::feclearexcept(FE_ALL_EXCEPT);
-  std::feraiseexcept(pending);
+  ClearFaults(kProgramFlags);
+  RaiseProgramFlags(pending);
   Real result = 12345.0f;
   const ConversionStatus status = DecimalToReal(digits, exponent, negative, result);
-  const int after = std::fetestexcept(FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  const int after = RaisedFaults(kProgramFlags);
+  ClearFaults(kProgramFlags);
   const char* line = reinterpret_cast<const char*>(data);
   // Inexact and underflow may be added; a pending flag must stay, and no
   // fault flag may appear, or a store's check would report the wrong fault.
-  constexpr int kFaults = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+  constexpr int kFaults = kCheckedFaults;
   if ((after & pending) != pending) Fail("DecimalToReal cleared a pending floating-point flag", line, size);
   if ((after & ~pending & kFaults) != 0) Fail("DecimalToReal raised a fault flag", line, size);
   CompareWithModels(digits, exponent, negative, status == ConversionStatus::Overflow, Bits(result), line, size);
@@ -696,11 +708,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       for (int sign = -1; sign <= 1; sign += 2) {
         const int power = sign * digit * step;
         const Binary model = NearestExtendedPower(power);
-        const Extended stored = StoredPowerOfTen(power);
-        const Extended expected = std::ldexp(static_cast<Extended>(model.m), model.e);
-        if (stored != expected) {
-          std::fprintf(stderr, "fuzz_scanner: stored power 10^%d is %La, the nearest extended value is %La\n", power,
-                       stored, expected);
+        const ExtendedBits stored = BitsOfExtended(StoredPowerOfTen(power));
+        // 64 significant bits: the leading one is the integer bit.
+        const ExtendedBits expected{static_cast<std::uint16_t>(model.Top() + 16383), model.m};
+        if (!(stored == expected)) {
+          std::fprintf(stderr,
+                       "fuzz_scanner: stored power 10^%d is %04X:%016llX, the nearest extended value is "
+                       "%04X:%016llX\n",
+                       power, stored.signAndExponent, static_cast<unsigned long long>(stored.significand),
+                       expected.signAndExponent, static_cast<unsigned long long>(expected.significand));
           std::abort();
         }
       }

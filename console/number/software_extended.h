@@ -1,0 +1,325 @@
+#pragma once
+// SoftwareExtended: the x87 unit's 80-bit extended format and arithmetic in
+// integers, for processors without the unit. The same bits as the unit's
+// long double (sign, 15-bit exponent biased by 16383, 64-bit significand
+// with its integer bit), every operation rounded once to nearest even at
+// 64 bits, and the unit's sticky flags, kept per thread:
+//
+// - invalid: inf - inf, 0 * inf, 0 / 0, inf / inf, any operation on a
+//   signaling NaN or on an encoding the unit refuses (an unnormal: exponent
+//   nonzero and integer bit clear; a pseudo-infinity or pseudo-NaN), an
+//   ordered comparison (< <= > >=) with any NaN;
+// - division by zero: a finite nonzero value (denormals too) over zero;
+// - overflow: a rounded result beyond the largest finite value of the
+//   format it goes to (extended, double, float), with inexact;
+// - underflow: a tiny inexact result, tininess judged after rounding (a
+//   result that rounds up to the smallest normal is not tiny);
+// - inexact: any result that is not exact.
+//
+// NaNs as the unit gives them: an invalid operation yields the default NaN
+// (sign 1, exponent 0x7FFF, significand 0xC000000000000000); a NaN operand
+// comes through quieted, and of two NaNs the one with the larger
+// significand does (compared as they stand, so a quiet NaN wins over a
+// signaling one), the positive one when the significands are equal.
+// Negation and Abs change the sign bit alone, NaNs included, and raise
+// nothing.
+//
+// The hot paths (normal operands, normal results) are inline here; zeros,
+// infinities, NaNs, denormals and results out of range go to
+// software_extended.cpp.
+#include <bit>
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+inline constexpr int kSoftwareInvalid = 0x01;
+inline constexpr int kSoftwareDivisionByZero = 0x04;
+inline constexpr int kSoftwareOverflow = 0x08;
+inline constexpr int kSoftwareUnderflow = 0x10;
+inline constexpr int kSoftwareInexact = 0x20;
+inline constexpr int kSoftwareAllFlags =
+    kSoftwareInvalid | kSoftwareDivisionByZero | kSoftwareOverflow | kSoftwareUnderflow | kSoftwareInexact;
+
+namespace software_extended_internal {
+
+__extension__ typedef unsigned __int128 Wide;
+
+inline constexpr int kBias = 16383;
+inline constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
+inline constexpr std::uint64_t kQuietBit = 0x4000000000000000u;
+
+// The sticky flags of this thread, as the unit has its own per thread.
+inline thread_local int tFlags = 0;
+
+constexpr void Raise(int flags) {
+  if (!std::is_constant_evaluated()) tFlags |= flags;
+}
+
+constexpr int LeadingZeros(Wide value) {
+  const std::uint64_t high = static_cast<std::uint64_t>(value >> 64);
+  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
+}
+
+// A float (23 fraction bits, 8 exponent bits) or double (52, 11) as the
+// unit loads it: its bits in the extended format.
+struct Encoding {
+  std::uint16_t signAndExponent;
+  std::uint64_t significand;
+};
+
+template <int kFractionBits, int kExponentBits, typename Bits>
+constexpr Encoding LoadNarrow(Bits bits) {
+  constexpr int kNarrowBias = (1 << (kExponentBits - 1)) - 1;
+  constexpr int kExponentMask = (1 << kExponentBits) - 1;
+  const std::uint16_t sign = static_cast<std::uint16_t>((bits >> (kFractionBits + kExponentBits)) << 15);
+  const int exponent = static_cast<int>((bits >> kFractionBits) & kExponentMask);
+  const std::uint64_t fraction = static_cast<std::uint64_t>(bits) & ((std::uint64_t{1} << kFractionBits) - 1);
+  // The fraction's bits right below the integer bit.
+  const std::uint64_t aligned = fraction << (63 - kFractionBits);
+  if (exponent == kExponentMask) {
+    if (fraction == 0) return {static_cast<std::uint16_t>(sign | 0x7FFF), kIntegerBit};
+    if ((aligned & kQuietBit) == 0) Raise(kSoftwareInvalid);
+    return {static_cast<std::uint16_t>(sign | 0x7FFF), kIntegerBit | kQuietBit | aligned};
+  }
+  if (exponent != 0) {
+    return {static_cast<std::uint16_t>(sign | (exponent - kNarrowBias + kBias)), kIntegerBit | aligned};
+  }
+  if (fraction == 0) return {sign, 0};
+  // A denormal of the narrow format is a normal extended value.
+  const int shift = std::countl_zero(aligned);
+  return {static_cast<std::uint16_t>(sign | (1 - kNarrowBias + kBias - shift)), aligned << shift};
+}
+
+}  // namespace software_extended_internal
+
+class SoftwareExtended {
+ public:
+  // +0, as a long double that is value-initialised.
+  constexpr SoftwareExtended() = default;
+
+  // Every integer type converts exactly: 64 significand bits hold any of
+  // them. Implicit, so that x * 5, 1 - x and x / 9 read as with long double.
+  template <std::integral Integer>
+  constexpr SoftwareExtended(Integer value) {  // NOLINT(google-explicit-constructor)
+    bool negative = false;
+    std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+    if constexpr (std::is_signed_v<Integer>) {
+      negative = value < 0;
+      if (negative) magnitude = 0 - magnitude;
+    }
+    if (magnitude == 0) return;
+    const int shift = std::countl_zero(magnitude);
+    significand_ = magnitude << shift;
+    signAndExponent_ = static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (software_extended_internal::kBias + 63 - shift));
+  }
+
+  // Exact, as the unit loads a float or a double; a signaling NaN is
+  // quieted and raises invalid.
+  constexpr SoftwareExtended(float value)  // NOLINT(google-explicit-constructor)
+      : SoftwareExtended(software_extended_internal::LoadNarrow<23, 8>(std::bit_cast<std::uint32_t>(value))) {}
+  constexpr SoftwareExtended(double value)  // NOLINT(google-explicit-constructor)
+      : SoftwareExtended(software_extended_internal::LoadNarrow<52, 11>(std::bit_cast<std::uint64_t>(value))) {}
+
+  // The format's bits as they stand, any encoding.
+  static constexpr SoftwareExtended FromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
+    SoftwareExtended result;
+    result.signAndExponent_ = signAndExponent;
+    result.significand_ = significand;
+    return result;
+  }
+  constexpr std::uint16_t SignAndExponent() const { return signAndExponent_; }
+  constexpr std::uint64_t Significand() const { return significand_; }
+
+  // Rounded to nearest even, with gradual underflow and overflow to
+  // infinity; a NaN keeps its sign and the leading bits of its payload.
+  explicit operator float() const;
+  explicit operator double() const;
+
+  // The whole part of a value from 0 to below 2^64 (truncated, as a cast
+  // of a long double to std::uint64_t gives it). Anything else is not a
+  // count: 0, with invalid.
+  std::uint64_t ToCount() const;
+
+  friend SoftwareExtended operator+(SoftwareExtended a, SoftwareExtended b) { return Add(a, b, 0); }
+  friend SoftwareExtended operator-(SoftwareExtended a, SoftwareExtended b) { return Add(a, b, 0x8000); }
+  friend SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b) {
+    if (BothNormal(a, b)) {
+      return MultiplyNormalized((a.signAndExponent_ ^ b.signAndExponent_) >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
+                                b.signAndExponent_ & 0x7FFF, b.significand_);
+    }
+    return MultiplyEdge(a, b);
+  }
+  friend SoftwareExtended operator/(SoftwareExtended a, SoftwareExtended b) {
+    if (BothNormal(a, b)) {
+      return DivideNormalized((a.signAndExponent_ ^ b.signAndExponent_) >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
+                              b.signAndExponent_ & 0x7FFF, b.significand_);
+    }
+    return DivideEdge(a, b);
+  }
+  friend constexpr SoftwareExtended operator-(SoftwareExtended a) {
+    return FromBits(static_cast<std::uint16_t>(a.signAndExponent_ ^ 0x8000), a.significand_);
+  }
+  friend constexpr SoftwareExtended operator+(SoftwareExtended a) { return a; }
+
+  SoftwareExtended& operator+=(SoftwareExtended b) { return *this = *this + b; }
+  SoftwareExtended& operator-=(SoftwareExtended b) { return *this = *this - b; }
+  SoftwareExtended& operator*=(SoftwareExtended b) { return *this = *this * b; }
+  SoftwareExtended& operator/=(SoftwareExtended b) { return *this = *this / b; }
+
+  // == and != raise invalid only for a signaling NaN (or a refused
+  // encoding); the ordered four for any NaN, as the unit's compiled
+  // comparisons do. A NaN is unordered: only != holds.
+  friend bool operator==(SoftwareExtended a, SoftwareExtended b) { return Compare(a, b, false) == kEqual; }
+  friend bool operator!=(SoftwareExtended a, SoftwareExtended b) { return Compare(a, b, false) != kEqual; }
+  friend bool operator<(SoftwareExtended a, SoftwareExtended b) { return Compare(a, b, true) == kLess; }
+  friend bool operator>(SoftwareExtended a, SoftwareExtended b) { return Compare(a, b, true) == kGreater; }
+  friend bool operator<=(SoftwareExtended a, SoftwareExtended b) {
+    const int order = Compare(a, b, true);
+    return order == kLess || order == kEqual;
+  }
+  friend bool operator>=(SoftwareExtended a, SoftwareExtended b) {
+    const int order = Compare(a, b, true);
+    return order == kGreater || order == kEqual;
+  }
+
+ private:
+  using Wide = software_extended_internal::Wide;
+  static constexpr int kLess = 0, kEqual = 1, kGreater = 2, kUnordered = 3;
+
+  explicit constexpr SoftwareExtended(software_extended_internal::Encoding encoding)
+      : significand_(encoding.significand), signAndExponent_(encoding.signAndExponent) {}
+
+  // Both operands normal: exponent 1 to 0x7FFE and the integer bit set.
+  static bool BothNormal(SoftwareExtended a, SoftwareExtended b) {
+    const unsigned ea = a.signAndExponent_ & 0x7FFFu, eb = b.signAndExponent_ & 0x7FFFu;
+    return ((ea - 1 < 0x7FFEu) & (eb - 1 < 0x7FFEu) & ((a.significand_ & b.significand_) >> 63)) != 0;
+  }
+
+  // Rounds sign * sig * 2^(exponent - bias - 127), sig's top bit set, to 64
+  // bits; exponent is then the biased exponent of the result before any
+  // carry. The normal range inline, the edges out of line.
+  static SoftwareExtended Finish(unsigned sign, int exponent, Wide sig) {
+    if (static_cast<unsigned>(exponent - 1) < 0x7FFDu) {
+      const std::uint64_t high = static_cast<std::uint64_t>(sig >> 64), low = static_cast<std::uint64_t>(sig);
+      const std::uint64_t up = (low >> 63) & (static_cast<std::uint64_t>((low << 1) != 0) | (high & 1));
+      std::uint64_t significand = high + up;
+      // A carry out of the top: the next power of two.
+      const unsigned carry = significand == 0;
+      significand |= static_cast<std::uint64_t>(carry) << 63;
+      software_extended_internal::Raise(low != 0 ? kSoftwareInexact : 0);
+      return FromBits(static_cast<std::uint16_t>((sign << 15) | static_cast<unsigned>(exponent + static_cast<int>(carry))),
+                      significand);
+    }
+    return FinishEdge(sign, exponent, sig);
+  }
+  static SoftwareExtended FinishEdge(unsigned sign, int exponent, Wide sig);
+
+  // The sum of two finite nonzero magnitudes with their integer bits set
+  // (exponents may lie below 1: denormals brought to normal form).
+  static SoftwareExtended AddNormalized(unsigned sa, int ea, std::uint64_t ma, unsigned sb, int eb, std::uint64_t mb) {
+    if (ea < eb) {
+      std::swap(sa, sb);
+      std::swap(ea, eb);
+      std::swap(ma, mb);
+    }
+    // Top bit at 126, room for the carry of a sum. Bits shifted out below
+    // leave a sticky 1 in bit 0, far below the rounding position, so that
+    // the value is never taken for a tie it is not.
+    const unsigned distance = static_cast<unsigned>(ea - eb) < 127u ? static_cast<unsigned>(ea - eb) : 127u;
+    const Wide wa = static_cast<Wide>(ma) << 63;
+    Wide wb = (static_cast<Wide>(mb) << 63) >> distance;
+    // The shift drops the low distance - 63 bits of mb, none below 64.
+    wb |= static_cast<Wide>((distance >= 64) & ((mb << ((127 - distance) & 63)) != 0));
+    if (sa == sb) {
+      // A sum's top bit is at 127 or 126.
+      const Wide sum = wa + wb;
+      const int shift = 1 - static_cast<int>(sum >> 127);
+      return Finish(sa, ea + 1 - shift, sum << shift);
+    }
+    Wide sum;
+    unsigned sign = sa;
+    if (wa >= wb) {
+      sum = wa - wb;
+      // Exact cancellation: +0, as in round to nearest.
+      if (sum == 0) return SoftwareExtended();
+    } else {
+      sum = wb - wa;
+      sign = sb;
+    }
+    const int shift = software_extended_internal::LeadingZeros(sum);
+    return Finish(sign, ea + 1 - shift, sum << shift);
+  }
+
+  static SoftwareExtended MultiplyNormalized(unsigned sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb) {
+    const Wide product = static_cast<Wide>(ma) * mb;
+    // The product of two significands with their top bits set has its top
+    // bit at 127 or 126.
+    const int shift = 1 - static_cast<int>(product >> 127);
+    return Finish(sign, ea + eb - software_extended_internal::kBias + 1 - shift, product << shift);
+  }
+
+  static SoftwareExtended DivideNormalized(unsigned sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb) {
+    // ma * 2^64 / mb, of 64 or 65 bits: the leading 1 of a dividend not
+    // below the divisor first, so that the 128-by-64 division below has a
+    // quotient within 64 bits.
+    const std::uint64_t lead = ma >= mb;
+    const std::uint64_t rest = ma - (lead != 0 ? mb : 0);
+    const std::uint64_t quotient = static_cast<std::uint64_t>((static_cast<Wide>(rest) << 64) / mb);
+    const std::uint64_t remainder = 0 - quotient * mb;  // below mb; the dividend's low half is 0
+    // One more quotient bit: whether twice the remainder reaches mb. It
+    // never equals mb (that would make mb a multiple of 2^65), so what is
+    // left after that bit is nonzero exactly when the remainder is.
+    const std::uint64_t next = remainder >= mb - remainder;
+    const Wide full = (((static_cast<Wide>(lead) << 64) | quotient) << 1) | next;
+    Wide sig = (full << 62) | static_cast<Wide>(remainder != 0);
+    const int shift = 1 - static_cast<int>(sig >> 127);
+    sig <<= shift;
+    return Finish(sign, ea - eb + software_extended_internal::kBias - shift, sig);
+  }
+
+  // flip is 0x8000 for a subtraction: b's sign bit turned, not its NaN's.
+  static SoftwareExtended Add(SoftwareExtended a, SoftwareExtended b, unsigned flip) {
+    if (BothNormal(a, b)) {
+      return AddNormalized(a.signAndExponent_ >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
+                           ((b.signAndExponent_ ^ flip) >> 15) & 1, b.signAndExponent_ & 0x7FFF, b.significand_);
+    }
+    return AddEdge(a, b, flip);
+  }
+  static SoftwareExtended AddEdge(SoftwareExtended a, SoftwareExtended b, unsigned flip);
+  static SoftwareExtended MultiplyEdge(SoftwareExtended a, SoftwareExtended b);
+  static SoftwareExtended DivideEdge(SoftwareExtended a, SoftwareExtended b);
+  // Two normal values in order of sign, then exponent and significand;
+  // the rest out of line.
+  static int Compare(SoftwareExtended a, SoftwareExtended b, bool signaling) {
+    if (BothNormal(a, b)) {
+      const unsigned sa = a.signAndExponent_ >> 15, sb = b.signAndExponent_ >> 15;
+      if (sa != sb) return sa != 0 ? kLess : kGreater;
+      const Wide ma = (static_cast<Wide>(a.signAndExponent_ & 0x7FFF) << 64) | a.significand_;
+      const Wide mb = (static_cast<Wide>(b.signAndExponent_ & 0x7FFF) << 64) | b.significand_;
+      if (ma == mb) return kEqual;
+      return (ma < mb) != (sa != 0) ? kLess : kGreater;
+    }
+    return CompareEdge(a, b, signaling);
+  }
+  static int CompareEdge(SoftwareExtended a, SoftwareExtended b, bool signaling);
+
+  std::uint64_t significand_ = 0;
+  std::uint16_t signAndExponent_ = 0;
+};
+
+// The sign bit cleared, whatever the value.
+constexpr SoftwareExtended Abs(SoftwareExtended value) {
+  return SoftwareExtended::FromBits(static_cast<std::uint16_t>(value.SignAndExponent() & 0x7FFF), value.Significand());
+}
+
+// The largest whole number not above the value; -0 stays -0, a negative
+// value above -1 gives -1, a NaN comes through quieted. Inexact is not
+// raised.
+SoftwareExtended Floor(SoftwareExtended value);
+
+// The flags among `mask` raised since they were last cleared.
+inline int SoftwareFlagsRaised(int mask) { return software_extended_internal::tFlags & mask; }
+inline void ClearSoftwareFlags(int mask) { software_extended_internal::tFlags &= ~mask; }
+// Raises flags as an operation would (for code that detects a fault itself).
+inline void RaiseSoftwareFlags(int mask) { software_extended_internal::tFlags |= mask & kSoftwareAllFlags; }
