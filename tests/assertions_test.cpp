@@ -10,7 +10,14 @@ namespace {
 // Each call breaks a precondition checked inside a compiled library (not in
 // an inline header of this file), so the death shows that library's asserts.
 TEST(AssertionsDeathTest, LibrariesKeepTheirAsserts) {
+  // Each death in a child started afresh; under an emulator (a build for
+  // another processor) the program cannot start itself again, and the
+  // child is forked.
+#ifdef TARVOLIN_EMULATED
+  GTEST_FLAG_SET(death_test_style, "fast");
+#else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
   EXPECT_DEATH(
       {
         GasTable gases;

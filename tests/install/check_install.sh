@@ -4,9 +4,14 @@
 # information) unless the tree was configured with TARVOLIN_INSTALL_STRIP
 # off, and working.
 #
-#   check_install.sh BUILD_DIR
+#   check_install.sh BUILD_DIR [EMULATOR...]
+#
+# EMULATOR: the command that runs the installed program where the tree was
+# built for another processor (the tree's CMAKE_CROSSCOMPILING_EMULATOR).
 set -euo pipefail
 build=$1
+shift
+emulator=("$@")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -14,7 +19,7 @@ program="$prefix/bin/tarvolin"
 status=0
 [ -f "$prefix/share/man/man1/tarvolin.1" ] || { echo "no manual page in share/man/man1" >&2; status=1; }
 [ -x "$program" ] || { echo "no program in bin" >&2; exit 1; }
-"$program" --version >/dev/null || { echo "the installed program does not run" >&2; status=1; }
+"${emulator[@]}" "$program" --version >/dev/null || { echo "the installed program does not run" >&2; status=1; }
 sections=$(readelf -S -W "$program")
 strip=$(sed -n 's/^TARVOLIN_INSTALL_STRIP:BOOL=//p' "$build/CMakeCache.txt")
 if [ "$strip" = OFF ]; then
