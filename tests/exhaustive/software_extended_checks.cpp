@@ -247,7 +247,7 @@ class Pairs {
       const E a = Value(kBias);
       return {a, Value(a.SignAndExponent() & 0x7FFF)};
     }
-    if (kind < 13) return AtTheEdges(kind == 11);
+    if (kind < 13) return kind == 11 ? AtTheEdges(random_() % 2 != 0) : NearBoundary();
     return NearMidpoint(kind - 13);
   }
 
@@ -303,6 +303,20 @@ class Pairs {
     const int eb = product ? target - ea + kBias : ea - target + kBias;
     return {Bits(static_cast<std::uint16_t>(Sign() | ea), Significand()),
             Bits(static_cast<std::uint16_t>(Sign() | std::clamp(eb, 1, 0x7FFE)), Significand())};
+  }
+
+  // A product or quotient within a few units in the last place of the
+  // smallest normal or the largest finite value: b is boundary / a (or
+  // a / boundary), computed here, then moved a few units. Where the
+  // rounding decides between tiny and not, or finite and overflow.
+  std::pair<E, E> NearBoundary() {
+    const E boundary = random_() % 2 ? Bits(0x0001, 0x8000000000000000u) : Bits(0x7FFE, 0xFFFFFFFFFFFFFFFFu);
+    const E a = Bits(static_cast<std::uint16_t>(Sign() | (kBias - 200 + static_cast<int>(random_() % 401))), Significand());
+    const E b = random_() % 2 ? boundary / a : a / boundary;
+    const std::uint64_t moved = b.Significand() + static_cast<std::uint64_t>(static_cast<int>(random_() % 7) - 3);
+    ClearSoftwareFlags(kSoftwareAllFlags);
+    if ((moved >> 63) == 0 || (b.SignAndExponent() & 0x7FFF) == 0 || (b.SignAndExponent() & 0x7FFF) == 0x7FFF) return {a, b};
+    return {a, Bits(static_cast<std::uint16_t>(b.SignAndExponent() ^ Sign()), moved)};
   }
 
   std::pair<E, E> NearMidpoint(unsigned which) {
