@@ -97,7 +97,7 @@ void Compare(Tally& tally, const Outcome& unit, const Outcome& software, What wh
 
 enum class Op { kAdd, kSubtract, kMultiply, kDivide };
 constexpr Op kOps[] = {Op::kAdd, Op::kSubtract, Op::kMultiply, Op::kDivide};
-const char* OpName(Op op) {
+[[maybe_unused]] const char* OpName(Op op) {
   switch (op) {
     case Op::kAdd: return "+";
     case Op::kSubtract: return "-";
@@ -122,7 +122,7 @@ Outcome Software(Op op, E a, E b) {
 enum class Relation { kEqual, kNotEqual, kLess, kLessEqual, kGreater, kGreaterEqual };
 constexpr Relation kRelations[] = {Relation::kEqual, Relation::kNotEqual, Relation::kLess,
                                    Relation::kLessEqual, Relation::kGreater, Relation::kGreaterEqual};
-const char* RelationName(Relation relation) {
+[[maybe_unused]] const char* RelationName(Relation relation) {
   switch (relation) {
     case Relation::kEqual: return "==";
     case Relation::kNotEqual: return "!=";
@@ -153,7 +153,7 @@ Outcome SoftwareCompare(Relation relation, E a, E b) {
 // bias and at the distances where addition aligns across a whole
 // significand; significands of one bit, all bits, and tie patterns in the
 // last bits of the extended, double and float widths.
-std::vector<E> StructuredValues() {
+[[maybe_unused]] std::vector<E> StructuredValues() {
   const std::uint16_t exponents[] = {1, 2, 3, 64, 65, kBias - 128, kBias - 65, kBias - 64, kBias - 63, kBias - 2,
                                      kBias - 1, kBias, kBias + 1, kBias + 2, kBias + 63, kBias + 64, 0x7FFD, 0x7FFE};
   const std::uint64_t significands[] = {

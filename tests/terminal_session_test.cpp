@@ -729,7 +729,11 @@ TEST(TerminalSession, AnArrowKeyArrivingSlowlyIsStillTheArrowKey) {
     const char* line;
   };
   const Case cases[] = {
+  // The default delay's 100 ms against a 50 ms gap: too close for a
+  // program run by an emulator, which may take longer than the gap.
+#if !defined(TARVOLIN_EMULATED)
       {"env -u ESCDELAY", 50, "Desired gas number? 13"},
+#endif
       {"ESCDELAY=1000", 300, "Desired gas number? 13"},
       {"ESCDELAY=20", 300, "Desired gas number? [d3"},  // Esc erased the line
   };
