@@ -9,7 +9,7 @@ void GaugeToAbsolute(SessionState& s) {
 
 template <class Check>
 void FahrenheitToKelvin(SessionState& s) {
-  // Subtract, times 5, divide by 9, add, as written; no Real gives another
+  // Subtract, times 5, divide by 9, add, in this order; no Real gives another
   // result in a neighbouring order (divided first, times 5/9, multiplied
   // out: tests/order_search.cpp tries every one). The offset is 273.16,
   // not 273.15: the results are defined with it (32 deg F is 273.16 K), so
@@ -63,7 +63,7 @@ void PressureFromMolarVolume(SessionState& s) {
   // P = (R T (1 - eps)(v + B) - A) / v^2, the numerator in this order and
   // v^2 formed last, as the unit's power. Neither here nor in Epsilon did
   // tests/order_search.cpp find an input (4e8 drawn near ties) where a
-  // neighbouring order gives another Real; the order is kept as written.
+  // neighbouring order gives another Real; the order is kept as it stands.
   const Extended numerator = (((1 - Load(s.Epsilon)) * (v + Load(s.TermB))) * Load(s.GasConstant)) * T - Load(s.TermA);
   s.PressureAtm = Check::Store(numerator / Power(v, 2));
   AbsoluteToGauge<Check>(s);

@@ -128,7 +128,7 @@ void CheckConversions(const ConversionCase* cases, std::size_t count) {
   }
 }
 
-TEST(DecimalToReal, DocumentedBitPatterns) {
+TEST(DecimalToReal, KnownBitPatterns) {
   constexpr ConversionCase kCases[] = {
       {"0.1", 1000000000000000000u, -19, false, "3DCCCCCD"},
       {".0216", 2160000000000000000u, -20, false, "3CB0F27C"},

@@ -4,8 +4,8 @@
 // - "printed": a figure the reference dialogues in tests/transcripts print
 //   with more digits than a Real holds there, so that one Real alone
 //   prints as it (e.g. 107.2895737, where Reals are 7.6e-6 apart);
-// - "documented": the Real nearest a figure the documented examples give
-//   ("about 8.300647"). These figures have fewer digits than a Real, so
+// - "rounded": the Real nearest a rounded figure of the program's worked
+//   examples ("about 8.300647"). These figures have fewer digits than a Real, so
 //   several Reals lie within their last digit; the one expected is the one
 //   the program gives today, which is also the nearest to the figure.
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ struct Loaded {
   RecordedDifferences differences;
 };
 
-// The ice point is 273.16 K. The formula's order is kept as written,
+// The ice point is 273.16 K. The formula's order is kept as it stands,
 // though no Real tells it from its neighbours (tests/order_search.cpp).
 TEST(UnitConversions, FahrenheitToKelvinFromTheIcePoint) {
   const struct {
@@ -91,8 +91,8 @@ TEST(CalculationCases, Case2AirAt70) {
   s.Volume = 10;
   s.Mass = 100;
   ComputeCase2(s);
-  EXPECT_EQ(Bits(s.MolarVolume), Bits(2.9000001f));    // documented
-  EXPECT_EQ(Bits(s.PressureAtm), Bits(8.300647f));     // documented
+  EXPECT_EQ(Bits(s.MolarVolume), Bits(2.9000001f));    // rounded
+  EXPECT_EQ(Bits(s.PressureAtm), Bits(8.300647f));     // rounded
   EXPECT_EQ(Bits(s.PressureGauge), Bits(107.2895737f));  // printed, case2-air-no-diagnostics
 }
 
@@ -103,8 +103,8 @@ TEST(CalculationCases, Case1NitrogenThreeIterations) {
   s.Volume = 10;
   s.PressureGauge = 100;
   ASSERT_TRUE(ComputeCase1(s, run.differences));
-  EXPECT_EQ(Bits(s.PressureAtm), Bits(7.804619f));  // documented
-  EXPECT_EQ(Bits(s.MolarVolume), Bits(3.08773f));   // documented
+  EXPECT_EQ(Bits(s.PressureAtm), Bits(7.804619f));  // rounded
+  EXPECT_EQ(Bits(s.MolarVolume), Bits(3.08773f));   // rounded
   EXPECT_EQ(Bits(s.Mass), Bits(90.7248993f));       // printed, first-pass-case1-nitrogen
   // The differences as first-pass-case1-nitrogen prints them.
   EXPECT_EQ(AsPrinted(run.differences.told), " 6.28233E-03 \n 3.862381E-05 \n 0 \n");
@@ -120,7 +120,7 @@ TEST(CalculationCases, Case3NitrogenGivesBackTenLitres) {
   s.Mass = 90.7249f;
   s.Increment = 1;  // no diagnostic lines with a positive increment
   ASSERT_TRUE(ComputeCase3(s, run.differences));
-  EXPECT_EQ(Bits(s.MolarVolume), Bits(3.08773f));  // documented
+  EXPECT_EQ(Bits(s.MolarVolume), Bits(3.08773f));  // rounded
   // printed as 10.0000000 by case3-nitrogen-round-trip, which no Real
   // but 10 prints as (its neighbours are 9.5e-7 away)
   EXPECT_EQ(Bits(s.Volume), Bits(10.0f));

@@ -1,4 +1,4 @@
-// Each formula whose order of evaluation is prescribed, on an input where
+// Each formula whose order of evaluation is fixed, on an input where
 // that order and a neighbouring one (the same terms grouped or summed
 // otherwise) round to different Reals: the row holds only in the order
 // written. The inputs come from tests/order_search.cpp, which also tells

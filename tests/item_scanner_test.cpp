@@ -105,7 +105,7 @@ TEST(ScanLine, TypedNumberLines) {
   CheckRealLines(kCases, std::size(kCases));
 }
 
-TEST(ScanLine, DocumentedBitPatterns) {
+TEST(ScanLine, KnownBitPatterns) {
   const RealLineCase kCases[] = {
       {1, "0.1", "3DCCCCCD"},        {1, ".0216", "3CB0F27C"},        {1, "-.00506", "BBA5CE5B"},
       {1, "14.6959", "416B2268"},    {1, "3.4028235E38", "7F7FFFFF"}, {1, "3.4028236E38", "Overflow"},

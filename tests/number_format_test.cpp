@@ -49,7 +49,7 @@ std::string Free(Real value) {
 
 }  // namespace
 
-TEST(DecimalDigitsExactExpansion, DocumentedAndBoundaryValues) {
+TEST(DecimalDigitsExactExpansion, KnownAndBoundaryValues) {
   struct Case {
     Real value;
     bool negative;

@@ -1,4 +1,4 @@
-// A search for inputs that tell each prescribed formula order from its
+// A search for inputs that tell each fixed formula order from its
 // neighbours: the same terms grouped or ordered otherwise, each evaluated
 // in extended precision and rounded once to a Real, as the program stores
 // it. For every formula and every neighbour it prints the first input
@@ -47,7 +47,7 @@ struct Formula {
   std::vector<const char*> inputNames;
   // Draws a set of inputs from the formula's domain.
   std::function<void(std::uint64_t&, Inputs&)> draw;
-  Order prescribed;
+  Order chosen;
   std::vector<Neighbour> neighbours;
   bool oneTypedValue = false;  // value[0] alone varies: --exhaustive sweeps it
   bool temperatureAlone = false;  // value[0] (TemperatureK) and the gas decide it
@@ -348,16 +348,16 @@ void Report(const Formula& formula, const Neighbour& neighbour, const Inputs* fo
     return;
   }
   const GasRecord& gas = g_table.Gases.Row(found->gas == 0 ? 1 : found->gas);
-  const Real prescribed = Stored(formula.prescribed(*found, gas));
+  const Real chosen = Stored(formula.chosen(*found, gas));
   const Real other = Stored(neighbour.order(*found, gas));
   std::printf("%-22s %-28s %s: 0x%08" PRIX32 " (%.9g), the neighbour 0x%08" PRIX32 " (%.9g), after %" PRIu64 "\n",
-              formula.name, neighbour.name, Describe(formula, *found).c_str(), std::bit_cast<std::uint32_t>(prescribed),
-              static_cast<double>(prescribed), std::bit_cast<std::uint32_t>(other), static_cast<double>(other), tried);
+              formula.name, neighbour.name, Describe(formula, *found).c_str(), std::bit_cast<std::uint32_t>(chosen),
+              static_cast<double>(chosen), std::bit_cast<std::uint32_t>(other), static_cast<double>(other), tried);
 }
 
 bool Differ(const Formula& formula, const Neighbour& neighbour, const Inputs& in) {
   const GasRecord& gas = g_table.Gases.Row(in.gas == 0 ? 1 : in.gas);
-  const Real a = Stored(formula.prescribed(in, gas));
+  const Real a = Stored(formula.chosen(in, gas));
   const Real b = Stored(neighbour.order(in, gas));
   return std::isfinite(a) && std::isfinite(b) && std::bit_cast<std::uint32_t>(a) != std::bit_cast<std::uint32_t>(b);
 }

@@ -9,7 +9,7 @@
 
 #include "console/number/real_arithmetic.h"
 
-// The tables write a blank as "·", as the documented examples do.
+// The tables write a blank as "·", so that blanks can be counted.
 inline std::string Blanks(const char* shown) {
   std::string text;
   for (const char* p = shown; *p != '\0'; ++p) {

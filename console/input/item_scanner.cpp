@@ -67,7 +67,7 @@ struct DecimalForm {
   long long fractionDigits = 0;    // every digit after the point, zeros included
   bool hasPoint = false;
   bool hasExponent = false;
-  int exponent = 0;  // as written, its magnitude stopped at 32767
+  int exponent = 0;  // as typed, its magnitude stopped at 32767
 };
 
 constexpr int kExponentLimit = 32767;
