@@ -96,7 +96,7 @@ void Compare(Tally& tally, const Outcome& unit, const Outcome& software, What wh
   } while (false)
 
 enum class Op { kAdd, kSubtract, kMultiply, kDivide };
-constexpr Op kOps[] = {Op::kAdd, Op::kSubtract, Op::kMultiply, Op::kDivide};
+[[maybe_unused]] constexpr Op kOps[] = {Op::kAdd, Op::kSubtract, Op::kMultiply, Op::kDivide};
 [[maybe_unused]] const char* OpName(Op op) {
   switch (op) {
     case Op::kAdd: return "+";
@@ -120,8 +120,8 @@ Outcome Software(Op op, E a, E b) {
 }
 
 enum class Relation { kEqual, kNotEqual, kLess, kLessEqual, kGreater, kGreaterEqual };
-constexpr Relation kRelations[] = {Relation::kEqual, Relation::kNotEqual, Relation::kLess,
-                                   Relation::kLessEqual, Relation::kGreater, Relation::kGreaterEqual};
+[[maybe_unused]] constexpr Relation kRelations[] = {Relation::kEqual,     Relation::kNotEqual, Relation::kLess,
+                                                    Relation::kLessEqual, Relation::kGreater,  Relation::kGreaterEqual};
 [[maybe_unused]] const char* RelationName(Relation relation) {
   switch (relation) {
     case Relation::kEqual: return "==";

@@ -3,9 +3,10 @@
 // - floats: every 32-bit pattern as a float loaded into the extended format,
 //   then that value rounded back to float and to double, its Abs and its
 //   negation: the 80 bits (or the float's, the double's) and the flags;
-// - pairs: random operand pairs (the same mixes as the unit test, and ties
-//   and near-ties built on purpose) through + - * / and the six
-//   comparisons, every result's bits and flags.
+// - pairs: random operand pairs (the same mixes as the unit test, results
+//   a few units from the ends of the range, ties and near-ties built on
+//   purpose) through + - * / and the six comparisons, and the first
+//   operand rounded to float and to double: every result's bits and flags.
 //
 // The unit's flags are its status word (all five: invalid, division by
 // zero, overflow, underflow, inexact), cleared before and read after each
@@ -189,6 +190,47 @@ Outcome SoftwareOp(Op op, E a, E b) {
   return SoftwareOutcome(result);
 }
 
+// Roundings to float and double: the result's bits in the significand.
+Outcome UnitToFloat(long double value) {
+  volatile long double v = value;
+  volatile float result = 0;
+  ClearUnit();
+  result = static_cast<float>(v);
+  const int flags = UnitFlags();
+  const float stored = result;
+  std::uint32_t bits;
+  std::memcpy(&bits, &stored, 4);
+  return {0, bits, flags};
+}
+
+Outcome UnitToDouble(long double value) {
+  volatile long double v = value;
+  volatile double result = 0;
+  ClearUnit();
+  result = static_cast<double>(v);
+  const int flags = UnitFlags();
+  const double stored = result;
+  std::uint64_t bits;
+  std::memcpy(&bits, &stored, 8);
+  return {0, bits, flags};
+}
+
+Outcome SoftwareToFloat(E value) {
+  ClearSoftwareFlags(kSoftwareAllFlags);
+  const float result = static_cast<float>(value);
+  std::uint32_t bits;
+  std::memcpy(&bits, &result, 4);
+  return {0, bits, SoftwareFlagsRaised(kSoftwareAllFlags)};
+}
+
+Outcome SoftwareToDouble(E value) {
+  ClearSoftwareFlags(kSoftwareAllFlags);
+  const double result = static_cast<double>(value);
+  std::uint64_t bits;
+  std::memcpy(&bits, &result, 8);
+  return {0, bits, SoftwareFlagsRaised(kSoftwareAllFlags)};
+}
+
 // The six comparisons' truths in bits 0 to 5 and the flags each raised in
 // the six bits from 8 + 6 i on.
 Outcome Pack(const bool (&holds)[6], const int (&flags)[6]) {
@@ -273,7 +315,14 @@ class Pairs {
     const std::uint16_t sign = Sign();
     int exponent;
     switch (random_() % 10) {
-      case 0: case 1: case 2: case 3: exponent = kBias - 40 + static_cast<int>(random_() % 81); break;
+      case 0: case 1: case 2: exponent = kBias - 40 + static_cast<int>(random_() % 81); break;
+      case 3: {
+        // Around an edge of float or double: overflow, smallest normal,
+        // smallest denormal.
+        static const int kEdges[] = {127, -126, -149, 1023, -1022, -1074};
+        exponent = kBias + kEdges[random_() % std::size(kEdges)] - 66 + static_cast<int>(random_() % 70);
+        break;
+      }
       case 4: exponent = 1 + static_cast<int>(random_() % 0x7FFE); break;
       case 5:
         if (random_() % 2) return Bits(sign, Significand() >> (1 + random_() % 63));
@@ -384,6 +433,12 @@ void CheckPairs(long long blocks, long long pairs, std::uint64_t seed, std::atom
         ++checked;
         if (!(unit == software)) findings.Report(Hex(a) + kOpNames[op] + Hex(b), unit, software);
       }
+      // The first operand rounded to float and to double.
+      const Outcome unitFloat = UnitToFloat(la), softwareFloat = SoftwareToFloat(a);
+      const Outcome unitDouble = UnitToDouble(la), softwareDouble = SoftwareToDouble(a);
+      checked += 2;
+      if (!(unitFloat == softwareFloat)) findings.Report("(float)" + Hex(a), unitFloat, softwareFloat);
+      if (!(unitDouble == softwareDouble)) findings.Report("(double)" + Hex(a), unitDouble, softwareDouble);
       // The comparisons on every fourth pair, and on equal operands.
       if ((i & 3) == 0) {
         const E c = (i & 4) != 0 ? a : b;
