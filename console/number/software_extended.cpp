@@ -260,7 +260,7 @@ int SoftwareExtended::CompareEdge(SoftwareExtended a, SoftwareExtended b, bool s
   return (ma < mb) != (sa != 0) ? kLess : kGreater;
 }
 
-SoftwareExtended::operator float() const {
+float SoftwareExtended::FloatOutOfTheNormalRange() const {
   return std::bit_cast<float>(Narrow<std::uint32_t, 24, 8>(*this));
 }
 

@@ -133,7 +133,28 @@ class SoftwareExtended {
 
   // Rounded to nearest even, with gradual underflow and overflow to
   // infinity; a NaN keeps its sign and the leading bits of its payload.
-  explicit operator float() const;
+  explicit operator float() const {
+    // A normal value whose float is normal, the store every formula ends
+    // in, here; the rest (and a rounding that carries past the largest
+    // float) in software_extended.cpp.
+    constexpr int kLeast = software_extended_internal::kBias - 126, kMost = software_extended_internal::kBias + 127;
+    const int exponent = signAndExponent_ & 0x7FFF;
+    if (exponent >= kLeast && exponent <= kMost && (significand_ & software_extended_internal::kIntegerBit) != 0) {
+      constexpr std::uint64_t kLostMask = (std::uint64_t{1} << 40) - 1, kHalf = std::uint64_t{1} << 39;
+      const std::uint64_t lost = significand_ & kLostMask;
+      std::uint64_t kept = significand_ >> 40;  // 24 bits, the integer bit on top
+      kept += (lost > kHalf || (lost == kHalf && (kept & 1) != 0)) ? 1 : 0;
+      const int carry = static_cast<int>(kept >> 24);
+      if (exponent + carry <= kMost) {
+        if (lost != 0) software_extended_internal::Raise(kSoftwareInexact);
+        const std::uint32_t bits = (static_cast<std::uint32_t>(signAndExponent_ >> 15) << 31) |
+                                   (static_cast<std::uint32_t>(exponent + carry - kLeast + 1) << 23) |
+                                   (static_cast<std::uint32_t>(kept >> carry) & 0x7FFFFFu);
+        return std::bit_cast<float>(bits);
+      }
+    }
+    return FloatOutOfTheNormalRange();
+  }
   explicit operator double() const;
 
   // The whole part of a value from 0 to below 2^64 (truncated, as a cast
@@ -184,6 +205,7 @@ class SoftwareExtended {
   }
 
  private:
+  float FloatOutOfTheNormalRange() const;
   using Wide = software_extended_internal::Wide;
   static constexpr int kLess = 0, kEqual = 1, kGreater = 2, kUnordered = 3;
 
