@@ -102,6 +102,8 @@ TEST(CommandLineRefusals, EachRuleSaysItsLineAndEndsWithItsStatus) {
       {{"--gas=7", "--range=0,1,2,3", "--volume=10", "--mass=1"}, "--range: '0,1,2,3' is not START,STOP,STEP", 2},
       {{"--gas=7", "--range=0,10,0", "--volume=10", "--mass=1"}, "--range: a STEP of 0 needs STOP equal to START", 2},
       {{"--gas=7", "--range=0,10,-1", "--volume=10", "--mass=1"}, "--range: a STEP of -1 leads away from STOP", 2},
+      {{"--gas=7", "--range=10,0,0.5", "--volume=10", "--mass=1"}, "--range: a STEP of 0.5 leads away from STOP", 2},
+      {{"--gas=7", "--range=0,,1", "--volume=10", "--mass=1"}, "--range: STOP '' is not a number", 2},
       {{"--gas=7", "--range=0,1e30,1e-20", "--volume=10", "--mass=1"}, "--range: too many rows (at most 2^62)", 2},
       {{"--states=/nonexistent/states.csv"}, "cannot open '/nonexistent/states.csv': No such file or directory", 2},
       // Impossible states: not computed, status 1.
@@ -138,6 +140,21 @@ TEST(CommandLineRefusals, EachRuleSaysItsLineAndEndsWithItsStatus) {
     EXPECT_EQ(outcome.error, std::string("tarvolin: ") + c.error + "\n");
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.output, "");
+  }
+}
+
+// Just inside each limit a state is computed.
+TEST(CommandLineRefusals, ValuesJustInsideTheLimitsAreComputed) {
+  const std::vector<std::string> cases[] = {
+      {"--gas=7", "--temperature=70", "--volume=10", "--pressure=-14.69"},  // just above vacuum
+      {"--gas=1", "--temperature=-459.6", "--volume=10", "--pressure=-14"},  // just above absolute zero
+      {"--gas=7", "--temperature=70", "--pressure=100", "--mass=1"},        // a volume below 1 L
+      {"--gas=7", "--temperature=70", "--volume=0.5", "--pressure=100"},    // a mass below 1 g
+  };
+  for (const auto& arguments : cases) {
+    const Outcome outcome = RunArguments(arguments);
+    EXPECT_EQ(outcome.status, 0) << arguments[2] << " " << arguments[3] << ": " << outcome.error;
+    EXPECT_EQ(outcome.error, "");
   }
 }
 

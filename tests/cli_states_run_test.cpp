@@ -74,7 +74,8 @@ TEST(CommandLineStates, EachRecordAsItsOptionsWithTheFailuresInPlace) {
       "xenon,70,10,,100\r\n"
       "methane,-300,10,100,\r\n"
       "air,70,10,100,100\r\n"
-      "\"x\"\"y\",70,10,,100\r\n");
+      "\"x\"\"y\",70,10,,100\r\n"
+      "air,,10,,100\r\n");
   const Outcome csv = RunArguments({"--states=" + file.path, "--csv"});
   EXPECT_EQ(csv.status, 1);
   const std::string expected =
@@ -87,9 +88,10 @@ TEST(CommandLineStates, EachRecordAsItsOptionsWithTheFailuresInPlace) {
       ",,,,,,,,,,,,gas: unknown gas 'xenon' (see tarvolin --gases)\n"
       "Methane,,,,,,,,,,,,cannot compute the molar volume: Newton's method did not converge in 100 steps\n"
       ",,,,,,,,,,,,\"a record needs exactly two of volume, pressure and mass\"\n"
-      ",,,,,,,,,,,,\"gas: unknown gas 'x\"\"y' (see tarvolin --gases)\"\n";
+      ",,,,,,,,,,,,\"gas: unknown gas 'x\"\"y' (see tarvolin --gases)\"\n"
+      ",,,,,,,,,,,,the record gives no temperature\n";
   EXPECT_EQ(csv.output, expected);
-  EXPECT_EQ(csv.error, "tarvolin: 5 of 8 states could not be computed\n");
+  EXPECT_EQ(csv.error, "tarvolin: 6 of 9 states could not be computed\n");
 
   const Outcome text = RunArguments({"--states=" + file.path});
   EXPECT_EQ(text.status, 1);
@@ -100,7 +102,8 @@ TEST(CommandLineStates, EachRecordAsItsOptionsWithTheFailuresInPlace) {
             "tarvolin: line 7: gas: unknown gas 'xenon' (see tarvolin --gases)\n"
             "tarvolin: line 8: cannot compute the molar volume: Newton's method did not converge in 100 steps\n"
             "tarvolin: line 9: a record needs exactly two of volume, pressure and mass\n"
-            "tarvolin: line 10: gas: unknown gas 'x\"y' (see tarvolin --gases)\n");
+            "tarvolin: line 10: gas: unknown gas 'x\"y' (see tarvolin --gases)\n"
+            "tarvolin: line 11: the record gives no temperature\n");
 }
 
 TEST(CommandLineStates, AMalformedFileEndsTheRunAtItsLine) {

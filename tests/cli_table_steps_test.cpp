@@ -33,6 +33,7 @@ TEST(CommandLineTableSteps, EachRowIsStartPlusItsStepsRoundedOnce) {
       {"0,0.7,0.1", 7, 7, 0.7f},                // 0.7 / 0.1 falls short of 7 by a rounding
       {"0,7.7,1.1", 7, 7, 7.7f},
       {"0,1e8,1", 100000000, 16777217, 16777216.0f},  // past 2^24 the Reals are even
+      {"0,3e18,1", 3000000000000000000u, 0, 0.0f},    // far more rows than anyone waits for, and yet a count
       {"20,-5,-10", 2, 2, 0.0f},               // counting down, to the last row before STOP
       {"150,150,0", 0, 0, 150.0f},             // one row
       {"5,5.5,1", 0, 0, 5.0f},
