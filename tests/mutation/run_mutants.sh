@@ -12,6 +12,8 @@
 #     -t DIR    the tree to mutate (default: this one); a plain copy without
 #               git will do, to score an older state of the suite
 #     -n        no run: check that every mutant's text is found once, and list them
+#     -x REGEX  leave these tests out of each mutant's run too (ctest -E), say a
+#               test that fails on the tree as it is and says nothing of the slips
 #
 # The table (default tests/mutation/mutants.txt) is a list of blocks, one a
 # mutant, separated by blank lines; '#' starts a comment line:
@@ -41,7 +43,8 @@ only=""
 sample=1
 scratch="${TMPDIR:-/tmp}/tarvolin-mutation"
 dry=0
-while getopts "w:j:o:s:k:t:n" option; do
+exclude='^MutationTableTextsAreAllInTheCode$'
+while getopts "w:j:o:s:k:t:nx:" option; do
   case $option in
     w) workers=$OPTARG ;;
     j) jobs=$OPTARG ;;
@@ -50,6 +53,7 @@ while getopts "w:j:o:s:k:t:n" option; do
     k) scratch=$OPTARG ;;
     t) root=$(cd "$OPTARG" && pwd) ;;
     n) dry=1 ;;
+    x) exclude+="|$OPTARG" ;;
     *) exit 2 ;;
   esac
 done
@@ -178,7 +182,7 @@ run_one() {
   # The check of this table's texts fails on every mutated tree (the
   # mutant's own text is gone): it says nothing of the suite here.
   elif ctest --test-dir "$dir/build" -j"$((jobs > 4 ? jobs : 4))" --timeout 60 --stop-on-failure \
-    -E '^MutationTableTextsAreAllInTheCode$' >"$dir/test.log" 2>&1; then
+    -E "$exclude" >"$dir/test.log" 2>&1; then
     result="survived"
   else
     result="killed"
