@@ -54,7 +54,7 @@ bool ReadTableSteps(const std::string& text, TableSteps& steps, std::string& why
     return true;
   }
   if ((span < 0 && step.exact > 0) || (span > 0 && step.exact < 0)) {
-    why = "--range: a STEP of " + std::string(fields[2].text) + " leads away from STOP";
+    why = "--range: a STEP of " + QuotedText(fields[2].text) + " leads away from STOP";
     return false;
   }
   const Extended rows = Floor(span / step.exact + kRowMargin);
