@@ -9,35 +9,11 @@
 #include "cli/command_line_run.h"
 #include "cli/gas_names.h"
 #include "cli/options.h"
+#include "tests/cli_runs.h"
 
 namespace {
 
-struct Outcome {
-  std::string output, error;
-  int status = 0;
-  bool dialogue = false;
-};
-
-Outcome RunArguments(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "/usr/local/bin/tarvolin");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  CommandLine line;
-  std::string refusal;
-  StringOutput output, error;
-  Outcome outcome;
-  if (!ParseCommandLine(static_cast<int>(arguments.size()), argv.data(), line, refusal)) {
-    outcome.status = RefuseCommandLine(error, refusal);
-  } else if (line.request == Request::Dialogue) {
-    outcome.dialogue = true;
-  } else {
-    outcome.status = RunCommandLine(line, output, error);
-  }
-  outcome.output = output.text;
-  outcome.error = error.text;
-  return outcome;
-}
+using Outcome = CommandLineOutcome;
 
 const std::vector<std::string> kState = {"--gas=air", "--temperature=70", "--volume=10", "--mass=100"};
 

@@ -12,32 +12,11 @@
 
 #include "cli/command_line_run.h"
 #include "cli/options.h"
+#include "tests/cli_runs.h"
 
 namespace {
 
-struct Outcome {
-  std::string output, error;
-  int status = 0;
-};
-
-Outcome RunArguments(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "tarvolin");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  CommandLine line;
-  std::string refusal;
-  Outcome outcome;
-  StringOutput output, error;
-  if (!ParseCommandLine(static_cast<int>(arguments.size()), argv.data(), line, refusal)) {
-    outcome.status = RefuseCommandLine(error, refusal);
-  } else {
-    outcome.status = RunCommandLine(line, output, error);
-  }
-  outcome.output = output.text;
-  outcome.error = error.text;
-  return outcome;
-}
+using Outcome = CommandLineOutcome;
 
 // A states file in a scratch folder, removed at the end.
 class StatesFileOnDisk {

@@ -12,6 +12,7 @@
 
 #include "cli/command_line_run.h"
 #include "cli/options.h"
+#include "tests/cli_runs.h"
 #include "cli/table_steps.h"
 
 namespace {
@@ -50,26 +51,7 @@ TEST(CommandLineTableSteps, EachRowIsStartPlusItsStepsRoundedOnce) {
   }
 }
 
-struct Outcome {
-  std::string output, error;
-  int status = 0;
-};
-
-Outcome RunArguments(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "tarvolin");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  CommandLine line;
-  std::string refusal;
-  EXPECT_TRUE(ParseCommandLine(static_cast<int>(arguments.size()), argv.data(), line, refusal)) << refusal;
-  StringOutput output, error;
-  Outcome outcome;
-  outcome.status = RunCommandLine(line, output, error);
-  outcome.output = output.text;
-  outcome.error = error.text;
-  return outcome;
-}
+using Outcome = CommandLineOutcome;
 
 TEST(CommandLineTableSteps, ATableKeepsTheRowsBeforeARowThatCannotBeComputed) {
   const Outcome cold = RunArguments({"--gas=1", "--range=-440,-470,-10", "--volume=10", "--pressure=100", "--csv"});
