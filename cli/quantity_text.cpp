@@ -9,6 +9,7 @@
 #include "cli/quoted_text.h"
 #include "console/input/item_scanner.h"
 #include "console/number/decimal_to_real.h"
+#include "eos/state_computation.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ struct Unit {
 constexpr Extended kPascalsPerPsi = static_cast<Extended>(6894.757f);
 constexpr Extended kAtmospherePsi = static_cast<Extended>(14.6959f);
 
-// The exact definitions, each the extended value nearest to it: 273.15
-// (0 deg C in kelvin), 459.67 (0 deg F in deg R), 28.316846592 (litres in
-// a cubic foot, 0.3048^3 m3) and 453.59237 (grams in a pound).
-constexpr Extended kZeroCelsiusKelvin = ExtendedFromBits(0x4007, 0x8893333333333333u);
+// The exact definitions, each the extended value nearest to it (273.15 is
+// the engine's kZeroCelsiusKelvin): 459.67 (0 deg F in deg R),
+// 28.316846592 (litres in a cubic foot, 0.3048^3 m3) and 453.59237 (grams
+// in a pound).
 constexpr Extended kZeroFahrenheitRankine = ExtendedFromBits(0x4007, 0xE5D5C28F5C28F5C3u);
 constexpr Extended kLitresPerCubicFoot = ExtendedFromBits(0x4003, 0xE288E6DDB3E995CAu);
 constexpr Extended kGramsPerPound = ExtendedFromBits(0x4007, 0xE2CBD2C7B890D5A6u);

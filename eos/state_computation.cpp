@@ -5,9 +5,6 @@
 
 namespace {
 
-// 273.15, the extended value nearest to it.
-constexpr Extended kZeroCelsiusKelvin = ExtendedFromBits(0x4007, 0x8893333333333333u);
-
 template <class Check>
 void ComputeFigures(SessionState& s, StateFigures& f, StateQuantity& forming) {
   const Extended absolute = Load(s.PressureGauge) + Load(s.AtmospherePsi);

@@ -23,6 +23,10 @@ enum class StateQuantity {
   Compressibility,
 };
 
+// 273.15, the kelvin at 0 deg C by the exact scale (the equation's own
+// kelvin puts 32 deg F at 273.16), the extended value nearest to it.
+inline constexpr Extended kZeroCelsiusKelvin = ExtendedFromBits(0x4007, 0x8893333333333333u);
+
 // Each an extended formula over stored Reals, rounded once.
 struct StateFigures {
   Real absolutePsi = 0;  // PressureGauge + AtmospherePsi
