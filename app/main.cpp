@@ -8,7 +8,7 @@
 #include "cli/command_line_run.h"
 #include "cli/options.h"
 #include "console/output/output_stream.h"
-#include "console/standard_streams.h"
+#include "console/standard_streams_wiring.h"
 #include "dialogue/main_program.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "eos/calculation_cases.h"
 #include "eos/molar_volume_solver.h"
 #include "gasdata/gas_table.h"

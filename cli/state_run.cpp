@@ -1,6 +1,6 @@
 #include "cli/state_run.h"
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "eos/molar_volume_solver.h"
 #include "gasdata/gas_table.h"
 

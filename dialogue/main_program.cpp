@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/program_ending.h"
-#include "console/prompted_input.h"
+#include "console/input/prompted_input.h"
 #include "session/session_state.h"
 #include "dialogue/result_report.h"
 #include "dialogue/selection_dialogues.h"
@@ -56,7 +56,7 @@ void MainProgram(Console& console) {
 
   static const Text kRun("R"), kGas("G"), kCondition("C"), kTable("T"), kEnd("E");
   for (;;) {
-    PromptedInput(console, "new (G)as, (C)ondition, (T)emperature, (R)un, or (E)nd", {s.MenuAnswer});
+    PromptedInput(console.writer, console.editor, "new (G)as, (C)ondition, (T)emperature, (R)un, or (E)nd", {s.MenuAnswer});
     s.Increment = 0;
     const Text command = LeftText(s.MenuAnswer, 1);
     if (TextEquals(command, kRun)) {

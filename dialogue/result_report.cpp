@@ -2,7 +2,8 @@
 
 #include <iterator>
 
-#include "console/prompted_input.h"
+#include "console/console.h"
+#include "console/input/prompted_input.h"
 #include "dialogue/selection_dialogues.h"
 #include "dialogue/solver_lines.h"
 #include "eos/calculation_cases.h"
@@ -61,7 +62,7 @@ void RangeTable(SessionState& s, Console& console) {
   Printer& printer = console.printer;
   printer.PrintString("Calculations for a range of temperatures..........", ItemEnd::EndLine);
   printer.PrintString("Start, Stop, and Incremental temperature (deg f)", ItemEnd::EndLine);
-  PromptedInput(console, "", {s.RangeStart, s.RangeStop, s.Increment});
+  PromptedInput(console.writer, console.editor, "", {s.RangeStart, s.RangeStop, s.Increment});
   SelectCase(s, console);
   if (PrintRangeTable(s, console) == TableEnd::NotConverged) PrintNotConverged(printer);
 }

@@ -7,7 +7,7 @@
 // zero. They sit here, beside the number type, because every subsystem
 // shares them and the subsystems do not depend on one another.
 #include "console/number/real_arithmetic.h"
-#include "console/number/text.h"
+#include "console/base/text.h"
 
 struct GasRecord {
   Text Name;

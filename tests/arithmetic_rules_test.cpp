@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "console/number/real_arithmetic.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "cli/exit_status.h"
 #include "cli/options.h"
 #include "console/number/number_format.h"
-#include "console/program_runtime.h"
+#include "console/program_ending.h"
 #include "dialogue/main_program.h"
 #include "tests/console_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/number/code_location.h"
-#include "console/number/errors.h"
+#include "console/base/code_location.h"
+#include "console/base/errors.h"
 #include "console/number/real_arithmetic.h"
 #include "eos/calculation_cases.h"
 #include "gasdata/gas_table.h"

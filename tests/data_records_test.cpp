@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "console/input/redirected_keys.h"
 #include "console/output/output_stream.h"
-#include "console/program_runtime.h"
+#include "console/program_ending.h"
 #include "dialogue/main_program.h"
 #include "tests/console_fixture.h"
 #include "tests/transcript_support.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "console/messages.h"
-#include "console/number/errors.h"
+#include "console/base/messages.h"
+#include "console/base/errors.h"
 #include "console/number/number_format.h"
 #include "eos/calculation_cases.h"
 #include "eos/molar_volume_solver.h"

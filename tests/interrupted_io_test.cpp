@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "console/input/redirected_keys.h"
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "console/output/output_stream.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_keys.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/messages.h"
-#include "console/number/errors.h"
+#include "console/base/messages.h"
+#include "console/base/errors.h"
 #include "tests/console_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "console/output/output_stream.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "console/output/print_template.h"
 
 namespace {

@@ -1,5 +1,6 @@
-#include "console/program_runtime.h"
-#include "console/prompted_input.h"
+#include "console/program_ending.h"
+#include "console/console.h"
+#include "console/input/prompted_input.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "console/terminal/terminal_presenter.h"
 #include "tests/console_fixture.h"
 
@@ -93,7 +94,7 @@ void PrintThenEnd(Console& console) {
 
 void AskOnce(Console& console) {
   Real value = 0;
-  PromptedInput(console, "Temperature (deg f)", {value});
+  PromptedInput(console.writer, console.editor, "Temperature (deg f)", {value});
 }
 
 TEST(ProgramEndings, NormalEndPrintsNothingAndGivesZero) {

@@ -1,4 +1,5 @@
-#include "console/prompted_input.h"
+#include "console/console.h"
+#include "console/input/prompted_input.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "tests/console_fixture.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 TEST(PromptedInputStreams, RejectedLineIsAskedAgain) {
   StreamConsole sc("12abc\n1e39\n5.5%\n5\n");
   Real gas = 3;
-  PromptedInput(sc.console, "Desired gas number", {gas});
+  PromptedInput(sc.console.writer, sc.console.editor, "Desired gas number", {gas});
   EXPECT_EQ(gas, 5);
   EXPECT_EQ(sc.output.text,
             "Desired gas number? 12abc\r\n\r\nRedo from start\r\n"
@@ -27,7 +28,7 @@ TEST(PromptedInputStreams, RejectedLineIsAskedAgain) {
 TEST(PromptedInputStreams, EmptyPromptShowsOnlyTheQuestionMark) {
   StreamConsole sc("0,1,.1\n");
   Real start = 9, stop = 9, step = 9;
-  PromptedInput(sc.console, "", {start, stop, step});
+  PromptedInput(sc.console.writer, sc.console.editor, "", {start, stop, step});
   EXPECT_EQ(sc.output.text, "? 0,1,.1\r\n");
   EXPECT_EQ(start, 0);
   EXPECT_EQ(stop, 1);
@@ -37,7 +38,7 @@ TEST(PromptedInputStreams, EmptyPromptShowsOnlyTheQuestionMark) {
 TEST(PromptedInputStreams, ARejectedLineStoresNothing) {
   StreamConsole sc("7,abc\n");
   Real volume = 1, pressure = 2;
-  EXPECT_THROW(PromptedInput(sc.console, "Volume (liters), Pressure (psig)", {volume, pressure}), RaisedError);
+  EXPECT_THROW(PromptedInput(sc.console.writer, sc.console.editor, "Volume (liters), Pressure (psig)", {volume, pressure}), RaisedError);
   EXPECT_EQ(volume, 1);
   EXPECT_EQ(pressure, 2);
 }
@@ -45,7 +46,7 @@ TEST(PromptedInputStreams, ARejectedLineStoresNothing) {
 TEST(PromptedInputStreams, TextItemKeepsCase) {
   StreamConsole sc("  r un  \n");
   Text answer;
-  PromptedInput(sc.console, "new (G)as, (C)ondition, (T)emperature, (R)un, or (E)nd", {answer});
+  PromptedInput(sc.console.writer, sc.console.editor, "new (G)as, (C)ondition, (T)emperature, (R)un, or (E)nd", {answer});
   EXPECT_EQ(std::string(answer.data(), answer.size()), "r un");
 }
 
@@ -53,7 +54,7 @@ TEST(PromptedInputPage, RowsAfterARejectedLine) {
   PageConsole pc;
   pc.keys.Type("12abc\r5\r");
   Real gas = 0;
-  PromptedInput(pc.console, "Desired gas number", {gas});
+  PromptedInput(pc.console.writer, pc.console.editor, "Desired gas number", {gas});
   EXPECT_EQ(pc.Row(1), "Desired gas number? 12abc");
   EXPECT_EQ(pc.Row(2), "");
   EXPECT_EQ(pc.Row(3), "Redo from start");
@@ -66,7 +67,7 @@ TEST(PromptedInputPage, RowsAfterAnOverflow) {
   PageConsole pc;
   pc.keys.Type("1e39\r70\r");
   Real temperature = 0;
-  PromptedInput(pc.console, "Temperature (deg f)", {temperature});
+  PromptedInput(pc.console.writer, pc.console.editor, "Temperature (deg f)", {temperature});
   EXPECT_EQ(pc.Row(1), "Temperature (deg f)? 1e39");
   EXPECT_EQ(pc.Row(2), "");
   EXPECT_EQ(pc.Row(3), "Overflow");
@@ -83,7 +84,7 @@ TEST(PromptedInputPage, KeyboardWithOutputRedirected) {
   StringOutput output;
   Console console(ConsoleDevices{keys, output, false, true, nullptr, 25, 80});
   Real value = 0;
-  PromptedInput(console, "Select the desired case", {value});
+  PromptedInput(console.writer, console.editor, "Select the desired case", {value});
   EXPECT_EQ(value, 42);
   EXPECT_EQ(output.text, "Select the desired case? 42\r\n");
   char row[81];
@@ -146,8 +147,8 @@ TEST(PromptedInputStreams, EachPromptIsSentAndPresentedBeforeItsAnswerIsRead) {
   Console console(ConsoleDevices{keys, output, true, true, nullptr, 25, 80});
   console.presenter = &shown;  // set after the console, as at a terminal
   Real gas = 0, temperature = 0;
-  PromptedInput(console, "Desired gas number", {gas});
-  PromptedInput(console, "Temperature (deg. f)", {temperature});
+  PromptedInput(console.writer, console.editor, "Desired gas number", {gas});
+  PromptedInput(console.writer, console.editor, "Temperature (deg. f)", {temperature});
   EXPECT_EQ(gas, 7);
   EXPECT_EQ(temperature, 70);
   ASSERT_EQ(input.sentAtRead.size(), 2u);
@@ -169,7 +170,7 @@ TEST(PromptedInputPage, APresenterSetAfterTheConsoleIsReachedByWriterAndEditor) 
   pc.keys.typeAhead = true;
   pc.keys.Type("5\r");
   Real gas = 0;
-  PromptedInput(pc.console, "Desired gas number", {gas});
+  PromptedInput(pc.console.writer, pc.console.editor, "Desired gas number", {gas});
   EXPECT_EQ(gas, 5);
   EXPECT_GT(shown.ticks, writerTicks);
 
@@ -177,7 +178,7 @@ TEST(PromptedInputPage, APresenterSetAfterTheConsoleIsReachedByWriterAndEditor) 
   const int ticksBefore = shown.ticks;
   pc.console.writer.WriteText(longOutput.c_str());
   pc.keys.Type("6\r");
-  PromptedInput(pc.console, "Desired gas number", {gas});
+  PromptedInput(pc.console.writer, pc.console.editor, "Desired gas number", {gas});
   EXPECT_EQ(gas, 6);
   EXPECT_EQ(shown.ticks, ticksBefore) << "taken away, it is no longer reached";
 }

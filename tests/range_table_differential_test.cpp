@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "tests/range_table_runs.h"
 
 namespace {

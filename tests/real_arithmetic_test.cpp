@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 #if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)
 #include <cmath>

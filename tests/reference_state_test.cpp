@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/program_runtime.h"
+#include "console/program_ending.h"
 #include "dialogue/main_program.h"
 #include "tests/console_fixture.h"
 

@@ -2,7 +2,7 @@
 // colours give at its edges.
 #include <gtest/gtest.h>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "tests/console_fixture.h"
 
 namespace {

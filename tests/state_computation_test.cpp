@@ -11,7 +11,7 @@
 #include <cstring>
 #include <random>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "eos/calculation_cases.h"
 #include "eos/state_computation.h"
 #include "gasdata/gas_table.h"

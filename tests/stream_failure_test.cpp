@@ -10,7 +10,7 @@
 
 #include "console/input/redirected_keys.h"
 #include "console/output/output_stream.h"
-#include "console/program_runtime.h"
+#include "console/program_ending.h"
 #include "console/terminal/terminal_presenter.h"
 #include "dialogue/main_program.h"
 #include "tests/console_fixture.h"

@@ -1,8 +1,8 @@
-#include "console/number/text.h"
+#include "console/base/text.h"
 
 #include <gtest/gtest.h>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 TEST(LeftTextAndTextEquals, AsTheCommandDispatchUsesThem) {
   EXPECT_EQ(LeftText(Text(""), 1).size(), 0u);

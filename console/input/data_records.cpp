@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 DataRecords::DataRecords(const char* const* records, int count) : records_(records), count_(count) {}
 

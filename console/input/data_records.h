@@ -4,7 +4,7 @@
 // is fatal.
 #include "console/input/item_scanner.h"
 #include "console/number/real_arithmetic.h"
-#include "console/number/text.h"
+#include "console/base/text.h"
 
 class DataRecords {
  public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/number/decimal_to_real.h"
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 namespace {
 

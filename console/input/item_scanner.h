@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "console/number/real_arithmetic.h"
-#include "console/number/text.h"
+#include "console/base/text.h"
 
 enum class ItemKind { TextItem, RealItem };
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 void CheckArithmeticFaults(CodeLocation where) {
   // Inexact and underflow are left standing: nothing reads them, and

@@ -15,7 +15,7 @@
 // extended operation whose result is used without a store) checks the
 // sticky flags: division by zero is error 11, an invalid operation or an
 // overflow is error 6, underflow and inexact pass silently.
-#include "console/number/code_location.h"
+#include "console/base/code_location.h"
 
 #if defined(TARVOLIN_SOFTWARE_ARITHMETIC)
 #include "console/number/extended_software.h"

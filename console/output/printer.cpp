@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 void Printer::PrintString(const char* text, std::size_t length, ItemEnd end) {
   if (template_ == nullptr) {

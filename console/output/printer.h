@@ -8,7 +8,7 @@
 #include "console/output/console_writer.h"
 #include "console/output/print_template.h"
 #include "console/number/real_arithmetic.h"
-#include "console/number/text.h"
+#include "console/base/text.h"
 
 enum class ItemEnd { Continue, EndLine };
 

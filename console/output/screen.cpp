@@ -1,6 +1,6 @@
 #include "console/output/screen.h"
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 void Screen::SetScreenMode(int mode) {
   if (mode != 0) RaiseError(kErrorIllegalFunctionCall);

@@ -16,7 +16,7 @@
 
 #include "console/console.h"
 #include "console/output/output_stream.h"
-#include "console/program_runtime.h"
+#include "console/program_ending.h"
 #include "console/input/redirected_keys.h"
 #include "dialogue/main_program.h"
 

@@ -61,7 +61,7 @@
 
 #include "console/number/decimal_digits.h"
 #include "console/number/decimal_to_real.h"
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "console/input/item_scanner.h"
 #include "console/number/number_format.h"
 #include "console/number/real_arithmetic.h"

@@ -43,7 +43,7 @@
 #include <vector>
 
 #include "console/number/decimal_to_real.h"
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 #include "console/input/item_scanner.h"
 
 namespace {

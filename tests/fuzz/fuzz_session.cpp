@@ -32,10 +32,10 @@
 
 #include "console/console.h"
 #include "console/input/key_source.h"
-#include "console/messages.h"
+#include "console/base/messages.h"
 #include "console/output/output_stream.h"
 #include "console/output/presenter.h"
-#include "console/program_runtime.h"
+#include "console/program_ending.h"
 #include "console/input/redirected_keys.h"
 #include "dialogue/main_program.h"
 

@@ -1,4 +1,4 @@
-#include "console/messages.h"
+#include "console/base/messages.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "console/number/text.h"
+#include "console/base/text.h"
 
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 Text LeftText(const Text& text, int count) {
   if (count < 0) RaiseError(kErrorIllegalFunctionCall);

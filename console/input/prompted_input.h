@@ -4,10 +4,11 @@
 // once, or "Redo from start" and the prompt again.
 #include <initializer_list>
 
-#include "console/console.h"
 #include "console/input/item_scanner.h"
+#include "console/input/line_editor.h"
+#include "console/output/console_writer.h"
 #include "console/number/real_arithmetic.h"
-#include "console/number/text.h"
+#include "console/base/text.h"
 
 struct InputTarget {
   InputTarget(Real& number) : kind(ItemKind::RealItem), number(&number) {}
@@ -17,4 +18,7 @@ struct InputTarget {
   Text* text = nullptr;
 };
 
-void PromptedInput(Console& console, const char* prompt, std::initializer_list<InputTarget> targets);
+// The prompt and the report of a refused line go through the writer; the
+// line comes from the editor.
+void PromptedInput(ConsoleWriter& writer, LineEditor& editor, const char* prompt,
+                   std::initializer_list<InputTarget> targets);

@@ -1,4 +1,4 @@
-#include "console/standard_streams.h"
+#include "console/standard_streams_wiring.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 
 #include "console/input/redirected_keys.h"
 #include "console/output/output_stream.h"
-#include "console/program_runtime.h"
+#include "console/program_ending.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_charset.h"
 #include "console/terminal/terminal_keys.h"

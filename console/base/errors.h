@@ -5,7 +5,7 @@
 // ending and writes its report.
 #include <cstdint>
 
-#include "console/number/code_location.h"
+#include "console/base/code_location.h"
 
 inline constexpr int kErrorSyntax = 2;
 inline constexpr int kErrorOutOfData = 4;

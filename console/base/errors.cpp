@@ -1,4 +1,4 @@
-#include "console/number/errors.h"
+#include "console/base/errors.h"
 
 void RaiseError(int errorNumber, CodeLocation where) {
   throw RaisedError{static_cast<std::uint16_t>(errorNumber), where};

@@ -1,22 +1,22 @@
-#include "console/prompted_input.h"
+#include "console/input/prompted_input.h"
 
 #include <cassert>
 
-#include "console/messages.h"
-#include "console/number/errors.h"
+#include "console/base/messages.h"
+#include "console/base/errors.h"
 
-void PromptedInput(Console& console, const char* prompt, std::initializer_list<InputTarget> targets) {
+void PromptedInput(ConsoleWriter& writer, LineEditor& editor, const char* prompt,
+                   std::initializer_list<InputTarget> targets) {
   assert(targets.size() >= 1 && targets.size() <= StagedValues::kMaxItems);
   ItemKind kinds[StagedValues::kMaxItems];
   int count = 0;
   for (const InputTarget& target : targets) kinds[count++] = target.kind;
 
-  ConsoleWriter& writer = console.writer;
   for (;;) {
     writer.WriteText(prompt);
     writer.WriteText("? ");
     std::size_t length = 0;
-    const char* line = console.editor.ReadInputLine(length);
+    const char* line = editor.ReadInputLine(length);
     writer.LineEnd();
 
     StagedValues staged;

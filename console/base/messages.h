@@ -4,8 +4,6 @@
 // number; and the module name the report shows.
 #include <cstdint>
 
-#include "console/program_ending.h"
-
 // Message numbers of the ErrorMessages table.
 inline constexpr std::uint16_t kMessageErrorBase = 0x1000;
 inline constexpr std::uint16_t kMessageUnprintable = 0x10FF;
@@ -14,7 +12,7 @@ inline constexpr std::uint16_t kMessageHitAnyKey = 0x8007;
 inline constexpr std::uint16_t kMessageIn = 0x8008;
 inline constexpr std::uint16_t kMessageModule = 0x800B;
 inline constexpr std::uint16_t kMessageAtAddress = 0x800C;
-inline constexpr std::uint16_t kMessageBreak = kBreakEnding;
+inline constexpr std::uint16_t kMessageBreak = 0x800D;
 
 // The text stored under a message number, or nullptr when none is.
 const char* MessageText(std::uint16_t number);
