@@ -11,7 +11,7 @@ template <class Check>
 void FahrenheitToKelvin(SessionState& s) {
   // Subtract, times 5, divide by 9, add, in this order; no Real gives another
   // result in a neighbouring order (divided first, times 5/9, multiplied
-  // out: tests/order_search.cpp tries every one). The offset is 273.16,
+  // out: tests/eos/order_search.cpp tries every one). The offset is 273.16,
   // not 273.15: the results are defined with it (32 deg F is 273.16 K), so
   // every figure of the report depends on it.
   s.TemperatureK = Check::Store(((Load(s.Temperature) - 32) * 5) / 9 + Load(273.16f));
@@ -62,7 +62,7 @@ void PressureFromMolarVolume(SessionState& s) {
   s.Epsilon = Check::Store(Load(gas.c) / (Power(T, 3) * v));
   // P = (R T (1 - eps)(v + B) - A) / v^2, the numerator in this order and
   // v^2 formed last, as the unit's power. Neither here nor in Epsilon did
-  // tests/order_search.cpp find an input (4e8 drawn near ties) where a
+  // tests/eos/order_search.cpp find an input (4e8 drawn near ties) where a
   // neighbouring order gives another Real; the order is kept as it stands.
   const Extended numerator = (((1 - Load(s.Epsilon)) * (v + Load(s.TermB))) * Load(s.GasConstant)) * T - Load(s.TermA);
   s.PressureAtm = Check::Store(numerator / Power(v, 2));

@@ -16,7 +16,7 @@ void StartMolarVolume(SessionState& s) {
   // each one formula evaluated in the order written and rounded once when
   // stored. For Coef0 to Coef2 no other order tried changes a bit: every Real
   // temperature from 1 K to 2^20 K of every gas gives the same Reals
-  // (tests/order_search.cpp); the first guess, the residual and the slope
+  // (tests/eos/order_search.cpp); the first guess, the residual and the slope
   // below do have inputs where their order shows.
   // T^2 is formed once for the three terms that name it. The formulas'
   // power is the unit's, 2^(2 log2 T), which can differ from T^2 in its

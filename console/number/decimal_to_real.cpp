@@ -9,7 +9,7 @@ constexpr int kHighestExponent = 314;   // 10^314 * 10^18 is beyond the largest 
 // 10^(d * weight) for the octal digit d = 1..7 of |E| at weight 1, 8 and 64,
 // each the extended value nearest to the exact power (up to 10^27 the power
 // itself), written as its bits so that both arithmetics hold the same
-// values (tests/decimal_to_real_test.cpp holds them to the compiler's long
+// values (tests/console/number/decimal_to_real_test.cpp holds them to the compiler's long
 // double literals where the x87 exists). Weight 64 needs only d = 1..5,
 // since |E| <= 346 = 0o532.
 constexpr Extended kPowersOfTen[3][7] = {

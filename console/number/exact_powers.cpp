@@ -2,7 +2,7 @@
 // rounded once. A Real's significand has 24 bits, so its square (48 bits)
 // is exact in the 64-bit significand and the cube and the fourth power are
 // each one rounded product of exact factors: the exact power rounded to
-// nearest even (tests/exact_powers_test.cpp holds them to the exact power
+// nearest even (tests/console/number/exact_powers_test.cpp holds them to the exact power
 // formed in integers). Where the x87's own powers differ in their last
 // bits, that is the x87's logarithm and exponential: a stored Real can show
 // it (a solver's slope), no printed figure has.

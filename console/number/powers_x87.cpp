@@ -1,8 +1,8 @@
 // The powers as the x87 unit forms them: 2^(n log2|x|) by its own
 // logarithm and exponential instructions. Power equals the library's
-// exp2l(n * log2l(|x|)), bits and flags (tests/power_library_test.cpp);
+// exp2l(n * log2l(|x|)), bits and flags (tests/console/number/power_library_test.cpp);
 // PowersOfReals equals Power for every Real base and n = 2, 3, 4
-// (tests/powers_of_reals_test.cpp, and every Real in tests/exhaustive),
+// (tests/console/number/powers_of_reals_test.cpp, and every Real in tests/exhaustive),
 // the logarithms of four bases kept on the unit's stack for their
 // exponentials (bench/solver_bench.cpp pays for it).
 #include <bit>

@@ -24,7 +24,7 @@
 //    same bits and faults, the base in every place of a group of four and
 //    last in smaller groups. With the x87 arithmetic alone: the library's
 //    long double powers are the unit's own sequences, and the software
-//    arithmetic's powers are the exact ones (tests/exact_powers_test.cpp).
+//    arithmetic's powers are the exact ones (tests/console/number/exact_powers_test.cpp).
 // 4. FormatNumericField of every finite Real in every field shape the
 //    program prints (and a few at the edges of the direct fixed form)
 //    against RecordFieldText, the field formed from the rounded digit

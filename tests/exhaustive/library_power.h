@@ -6,7 +6,7 @@
 // LibraryPower is the x87 arithmetic's alone: there long double is the
 // unit's own format and the library forms the powers by the unit's
 // instructions. The software arithmetic's Extended is not long double, and
-// its powers are the exact ones (tests/exact_powers_test.cpp).
+// its powers are the exact ones (tests/console/number/exact_powers_test.cpp).
 #include "console/number/real_arithmetic.h"
 
 #if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/range_table_runs.h"
+#include "tests/eos/range_table_runs.h"
 
 namespace {
 

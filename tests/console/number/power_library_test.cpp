@@ -5,7 +5,7 @@
 //
 // x87 only (tests/CMakeLists.txt): the library's long double powers are
 // the unit's own sequences; the software arithmetic's powers are the exact
-// ones, held by tests/exact_powers_test.cpp.
+// ones, held by tests/console/number/exact_powers_test.cpp.
 #include <gtest/gtest.h>
 
 #include <bit>

@@ -3,10 +3,10 @@
 // every size, and the faults of its Power.
 //
 // One base at a time is, in the x87 arithmetic, the library's
-// 2^(n log2|x|) (which Power is held to by tests/power_library_test.cpp):
+// 2^(n log2|x|) (which Power is held to by tests/console/number/power_library_test.cpp):
 // the unit's sequences side by side must give its bits. In the software
 // arithmetic it is Power itself, the exact power rounded once
-// (tests/exact_powers_test.cpp holds that to the exact power).
+// (tests/console/number/exact_powers_test.cpp holds that to the exact power).
 #include <gtest/gtest.h>
 
 #include <bit>

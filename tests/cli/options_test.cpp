@@ -9,7 +9,7 @@
 #include "cli/command_line_run.h"
 #include "cli/gas_names.h"
 #include "cli/options.h"
-#include "tests/cli_runs.h"
+#include "tests/cli/cli_runs.h"
 
 namespace {
 

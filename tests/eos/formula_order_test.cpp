@@ -1,7 +1,7 @@
 // Each formula whose order of evaluation is fixed, on an input where
 // that order and a neighbouring one (the same terms grouped or summed
 // otherwise) round to different Reals: the row holds only in the order
-// written. The inputs come from tests/order_search.cpp, which also tells
+// written. The inputs come from tests/eos/order_search.cpp, which also tells
 // which formulas have no such input (the conversions to kelvin and to
 // atmospheres: no Real at all).
 #include <gtest/gtest.h>

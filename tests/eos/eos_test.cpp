@@ -55,7 +55,7 @@ struct Loaded {
 };
 
 // The ice point is 273.16 K. The formula's order is kept as it stands,
-// though no Real tells it from its neighbours (tests/order_search.cpp).
+// though no Real tells it from its neighbours (tests/eos/order_search.cpp).
 TEST(UnitConversions, FahrenheitToKelvinFromTheIcePoint) {
   const struct {
     Real fahrenheit;

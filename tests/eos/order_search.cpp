@@ -3,7 +3,7 @@
 // in extended precision and rounded once to a Real, as the program stores
 // it. For every formula and every neighbour it prints the first input
 // found where the two give another Real, or that none was found; the rows
-// of tests/formula_order_test.cpp come from its output.
+// of tests/eos/formula_order_test.cpp come from its output.
 //
 //   tarvolin_order_search [--trials=N] [--seed=S] [--only=FORMULA] [--exhaustive]
 //

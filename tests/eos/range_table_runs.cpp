@@ -1,4 +1,4 @@
-#include "tests/range_table_runs.h"
+#include "tests/eos/range_table_runs.h"
 
 #include <bit>
 #include <cinttypes>

@@ -310,7 +310,7 @@ TEST(HungUpTerminal, EndsWithALineOnStandardErrorAndNeverSpins) {
 
 // The command line as a program: what it prints and says, its status, and
 // that none of it touches the terminal standard input is. The rules of
-// each refusal are held in process (tests/cli_options_test.cpp).
+// each refusal are held in process (tests/cli/options_test.cpp).
 TEST(CommandLine, HelpAndVersionPrintAndAnythingElseIsRefused) {
   struct Case {
     std::vector<std::string> arguments;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/base/errors.h"
-#include "tests/range_table_runs.h"
+#include "tests/eos/range_table_runs.h"
 
 namespace {
 
