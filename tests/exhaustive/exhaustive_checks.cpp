@@ -34,12 +34,17 @@
 //    with the unit's power Power(T, 2), for every finite Real temperature
 //    T and each of the ten gases: the same bits of Coef0, Coef1 and Coef2
 //    and the same fault flags.
+// 6. ExactPower and ExactPowersOfReals, the software arithmetic's powers,
+//    of every finite Real base with n = 2, 3 and 4 against the exact power
+//    formed in integers and rounded once (exact_power_check.h): the same
+//    bits, no fault flag. Where the x87 computes, its Power's distance from
+//    the exact power is reported in units in the last place.
 //
 // The flags are the processor's and, with the software arithmetic, the
 // program's own, which that arithmetic keeps apart.
 //
 //   exhaustive_checks [--start=S] [--count=N] [--stride=K] [--threads=T]
-//                     [--only=digits|conversion|powers|fields|squares]
+//                     [--only=digits|conversion|powers|fields|squares|exactpowers]
 //
 // checks the patterns S, S+K, S+2K, ... (N of them, default: all 2^32 from 0).
 #include <algorithm>
@@ -69,6 +74,7 @@
 #include "eos/molar_volume_solver.h"
 #include "gasdata/gas_table.h"
 #include "exact_digits.h"
+#include "exact_power_check.h"
 #include "library_power.h"
 #include "limb_digits.h"
 #include "record_field.h"
@@ -91,6 +97,7 @@ struct Options {
   bool powers = kPowersCheck;
   bool fields = true;
   bool squares = true;
+  bool exactPowers = true;
 };
 
 bool ParseNumber(const char* text, std::uint64_t& value) {
@@ -118,12 +125,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     } else if (std::strncmp(argument, "--only=", 7) == 0 &&
                (std::strcmp(argument + 7, "digits") == 0 || std::strcmp(argument + 7, "conversion") == 0 ||
                 std::strcmp(argument + 7, "powers") == 0 || std::strcmp(argument + 7, "fields") == 0 ||
-                std::strcmp(argument + 7, "squares") == 0)) {
+                std::strcmp(argument + 7, "squares") == 0 || std::strcmp(argument + 7, "exactpowers") == 0)) {
       options.digits = std::strcmp(argument + 7, "digits") == 0;
       options.conversion = std::strcmp(argument + 7, "conversion") == 0;
       options.powers = std::strcmp(argument + 7, "powers") == 0;
       options.fields = std::strcmp(argument + 7, "fields") == 0;
       options.squares = std::strcmp(argument + 7, "squares") == 0;
+      options.exactPowers = std::strcmp(argument + 7, "exactpowers") == 0;
       if (options.powers && !kPowersCheck) {
         std::fprintf(stderr, "%s: the powers are checked with the x87 arithmetic alone\n", argv[0]);
         return false;
@@ -131,7 +139,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     } else {
       std::fprintf(stderr,
                    "usage: %s [--start=S] [--count=N] [--stride=K] [--threads=T]\n"
-                   "       [--only=digits|conversion|powers|fields|squares]\n"
+                   "       [--only=digits|conversion|powers|fields|squares|exactpowers]\n"
                    "checks the patterns S, S+K, S+2K, ... (N of them; default every one of the 2^32)\n",
                    argv[0]);
       return false;
@@ -185,6 +193,7 @@ struct Counts {
   std::uint64_t fieldMismatches = 0;
   std::uint64_t squaresChecked = 0;
   std::uint64_t squareMismatches = 0;
+  ExactPowerTally exactPowers;
 
   void Add(const Counts& other) {
     finite += other.finite;
@@ -201,6 +210,7 @@ struct Counts {
     fieldMismatches += other.fieldMismatches;
     squaresChecked += other.squaresChecked;
     squareMismatches += other.squareMismatches;
+    exactPowers.Add(other.exactPowers);
   }
 };
 
@@ -213,6 +223,7 @@ struct Shared {
   Findings powers;
   Findings fields;
   Findings squares;
+  Findings exactPowers;
   std::mutex countsMutex;
   Counts counts;
 };
@@ -683,6 +694,10 @@ void Worker(const Options& options, std::atomic<std::uint64_t>& nextChunk, std::
 #endif
       if (options.fields) CheckFields(bits, counts, shared);
       if (options.squares) CheckSquares(bits, counts, shared);
+      std::string finding;
+      if (options.exactPowers && !CheckExactPowers(bits, counts.exactPowers, finding)) {
+        shared.exactPowers.Add(bits, Printf("0x%08" PRIX32 " %s", bits, finding.c_str()));
+      }
     }
     done.fetch_add(last - first);
   }
@@ -707,7 +722,7 @@ int main(int argc, char** argv) {
 
   std::printf("exhaustive checks: %" PRIu64 " patterns from 0x%08" PRIX64 " in steps of %" PRIu64 ", %u threads\n",
               options.count, options.start, options.stride, threads);
-  int failures = CheckReferences();
+  int failures = CheckReferences() + CheckExactPowerReferences();
   std::printf("references on known values: %s\n", failures == 0 ? "right" : "WRONG");
   if (options.conversion) {
     int checked = 0;
@@ -786,6 +801,11 @@ int main(int argc, char** argv) {
                 GasTable::kRows, c.squaresChecked, c.squareMismatches);
     PrintFirst("differences", shared.squares, 20);
     failures += c.squareMismatches != 0;
+  }
+  if (options.exactPowers) {
+    PrintExactPowers(c.exactPowers);
+    PrintFirst("differences", shared.exactPowers, 20);
+    failures += c.exactPowers.mismatches != 0;
   }
   std::printf("%s\n", failures == 0 ? "PASS" : "FAIL");
   return failures == 0 ? 0 : 1;
