@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "console/number/decimal_digits.h"
+#include "console/number/decimal_places.h"
+#include "console/number/short_fixed_field.h"
 
 namespace {
 
@@ -166,57 +168,6 @@ void PutFixedForm(FieldText& text, Real value, DecimalDigitsRecord& record, cons
   PutExponentForm(text, unrounded, field, /*overflow=*/true);
 }
 
-constexpr std::uint64_t kTenToThe15 = 1000000000000000u;
-constexpr int kMostDirectPlaces = 8;
-
-// 10^0 .. 10^16.
-struct TenPowers {
-  std::uint64_t power[17];
-  constexpr TenPowers() : power{} {
-    power[0] = 1;
-    for (int n = 1; n <= 16; ++n) power[n] = power[n - 1] * 10;
-  }
-};
-constexpr TenPowers kTens;
-
-// The number of decimal digits of n < 10^16, 0 for 0.
-int DigitCount(std::uint64_t n) {
-  const int estimate = ((64 - std::countl_zero(n | 1)) * 1233) >> 12;
-  return estimate + (n >= kTens.power[estimate] ? 1 : 0);
-}
-
-// The value rounded to P = `places` decimals as the record path rounds it
-// (16 significant digits half up, then the last place half up), in one
-// step: Q = floor(|v| 10^P + 1/2), the count of last places.
-//
-// Why one rounding gives both: with 10^(e-1) <= |v| < 10^e and k = 16 - e
-// - P >= 1, the 16 digits D = floor(|v| 10^(16-e) + 1/2) reach a whole N
-// exactly when the unrounded digits reach N - 1/2, so the field's rounding
-// of D by k digits is Q' = floor(|v| 10^P + 1/2 + 1/2 10^-k). The fraction
-// f of |v| 10^P = m 10^P / 2^s (m < 2^24) is a multiple of 2^-s, so below
-// 1/2 it is at most 1/2 - 2^-s, and 2^(s-1) = m / (2 |v|) < 2^23 10^(1-e)
-// <= 10^k for P <= 8: then 1/2 10^-k < 2^-s, and Q' = Q.
-//
-// False for what the record path keeps: zero and subnormals, more than
-// kMostDirectPlaces places, and |v| 10^P of 10^15 or more (k < 1).
-bool RoundedPlaces(std::uint32_t bits, int places, std::uint64_t& rounded) {
-  const std::uint32_t biased = (bits >> 23) & 0xFFu;
-  if (biased == 0 || biased == 0xFFu || places > kMostDirectPlaces) return false;
-  // |v| 10^P = scaled * 2^binaryExponent, scaled < 2^24 * 10^8 < 2^51.
-  const std::uint64_t scaled = ((bits & 0x7FFFFFu) | 0x800000u) * kTens.power[places];
-  const int binaryExponent = static_cast<int>(biased) - 150;
-  if (binaryExponent >= 0) {
-    // A whole number: nothing to round.
-    if (binaryExponent > 27 || scaled > (kTenToThe15 >> binaryExponent)) return false;
-    rounded = scaled << binaryExponent;
-  } else {
-    const int shift = -binaryExponent;
-    // Past 2^63, |v| 10^P < 2^51 2^-64 rounds to 0.
-    rounded = shift > 63 ? 0 : (scaled + (std::uint64_t{1} << (shift - 1))) >> shift;
-  }
-  return rounded < kTenToThe15;
-}
-
 // The chars at indexes below `count` (0 to 16).
 constexpr Chars16 CharsBelow(int count) {
   return count >= 16 ? ~static_cast<Chars16>(0) : (static_cast<Chars16>(1) << (8 * count)) - 1;
@@ -256,56 +207,6 @@ bool PutFittingField(FieldText& text, bool negative, int count, Chars16 all, con
   std::memcpy(text.out + text.length, &shown, 16);
   text.length += static_cast<std::size_t>(length);
   return true;
-}
-
-constexpr std::uint64_t kBlanks8 = static_cast<std::uint64_t>(kBlanks);
-
-// A field of 1 to 8 integer places and up to 8 places after the point,
-// for a value below 2^27 that RoundedPlaces rounds and whose whole part
-// fits: the whole part and the places are eight digits each, converted
-// side by side, and the field is two 8-char stores and the point. The
-// value's own whole part, floor(|v|), is Q's but where the places round up
-// to a unit. 0, with nothing written, when the field takes another way;
-// `out` needs room for 17 chars.
-inline std::size_t ShortFixedField(Real value, const NumericField& field, char* out) {
-  const int places = field.fracPlaces > 0 ? field.fracPlaces - 1 : 0;
-  const int integerPlaces = field.intPlaces;
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  // Below 2^27 > 10^8: binary exponents up to 3.
-  const int binaryExponent = static_cast<int>((bits >> 23) & 0xFFu) - 150;
-  std::uint64_t rounded = 0;
-  if (binaryExponent > 3 || integerPlaces < 1 || integerPlaces > 8 || !RoundedPlaces(bits, places, rounded)) return 0;
-  const std::uint64_t significand = (bits & 0x7FFFFFu) | 0x800000u;
-  const std::uint64_t unit = kTens.power[places];
-  std::uint64_t whole = binaryExponent >= 0   ? significand << binaryExponent
-                        : binaryExponent < -23 ? 0
-                                               : significand >> -binaryExponent;
-  std::uint64_t fraction = rounded - whole * unit;
-  if (fraction >= unit) {
-    ++whole;
-    fraction -= unit;
-  }
-  // The whole part's digits, else the units' '0' where a place is left
-  // for it beside the sign; before them blanks, and the sign just before.
-  const bool negative = (bits >> 31) != 0;
-  const int sign = negative ? 1 : 0;
-  const int digits = whole == 0 ? (integerPlaces - sign >= 1 ? 1 : 0) : DigitCount(whole);
-  // Fitting, the whole part has at most 8 digits.
-  const int lead = integerPlaces - digits - sign;
-  if (lead < 0) return 0;
-  std::uint64_t integers = EightDigits(static_cast<std::uint32_t>(whole)) >> (8 * (8 - integerPlaces));
-  // Fewer than 8 chars go before the digits: at most 7, or 8 - 1 with the sign.
-  const std::uint64_t before = (std::uint64_t{1} << (8 * (lead + sign))) - 1;
-  integers = (integers & ~before) | (kBlanks8 & before);
-  if (negative) integers ^= static_cast<std::uint64_t>(' ' ^ '-') << (8 * lead);
-  std::memcpy(out, &integers, 8);
-  if (field.fracPlaces < 1) return static_cast<std::size_t>(integerPlaces);
-  out[integerPlaces] = '.';
-  // The last `places` of fraction's eight digits; none for a bare point.
-  const std::uint64_t placeChars =
-      places == 0 ? 0 : EightDigits(static_cast<std::uint32_t>(fraction)) >> (8 * (8 - places));
-  std::memcpy(out + integerPlaces + 1, &placeChars, 8);
-  return static_cast<std::size_t>(integerPlaces + 1 + places);
 }
 
 // The fixed form from the value rounded in one step; false when the record
