@@ -31,8 +31,11 @@
 # (every test passed), not applicable, or does not build (a slip the
 # compiler catches is no test's merit: it counts neither way). The score is
 # killed / (killed + survived) over the mutants not marked equivalent.
-# Exit status: 0 when every such mutant was killed and no equivalent one
-# was, 1 otherwise, 2 on a table or usage error.
+# A mutant whose run leaves a process of its build running (the program, a
+# test program, a tmux server on either) is named, and the processes are
+# ended.
+# Exit status: 0 when every such mutant was killed, no equivalent one was
+# and none left a process running, 1 otherwise, 2 on a table or usage error.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -43,7 +46,7 @@ only=""
 sample=1
 scratch="${TMPDIR:-/tmp}/tarvolin-mutation"
 dry=0
-exclude='^MutationTableTextsAreAllInTheCode$'
+exclude='^(MutationTableTextsAreAllInTheCode|MutationRunEndsWhatAMutantLeavesRunning)$'
 while getopts "w:j:o:s:k:t:nx:" option; do
   case $option in
     w) workers=$OPTARG ;;
@@ -162,8 +165,39 @@ prepare_worker() {
   fi
 }
 
+# The processes still running from a worker's build: the program, a test
+# program, or a tmux server started on one of them (its command line names
+# the build). A mutant's tests must leave none behind.
+build_processes() {
+  local build=$1/ proc exe cmdline
+  for proc in /proc/[0-9]*; do
+    exe=$(readlink "$proc/exe" 2>/dev/null) || continue
+    if [[ $exe == "$build"* ]]; then
+      echo "${proc#/proc/}"
+      continue
+    fi
+    cmdline=$(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) || continue
+    [[ $cmdline == *"$build"* ]] && echo "${proc#/proc/}"
+  done
+  return 0
+}
+
+# Ends what a mutant's run left running (after a second's grace for what is
+# already on its way out) and says how many there were.
+end_leftovers() {
+  local build=$1 pids
+  pids=$(build_processes "$build")
+  [ -n "$pids" ] || return 0
+  sleep 1
+  pids=$(build_processes "$build")
+  [ -n "$pids" ] || return 0
+  # shellcheck disable=SC2086
+  kill -KILL $pids 2>/dev/null || true
+  wc -w <<<"$pids"
+}
+
 run_one() {
-  local dir=$1 i=$2 path text mutated result
+  local dir=$1 i=$2 path text mutated result leftovers
   path=$dir/src/${files[$i]}
   if [ ! -f "$path" ]; then
     echo "not-applicable"
@@ -192,6 +226,8 @@ run_one() {
       sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+).*/\1/' || true)
     result="killed $failed"
   fi
+  leftovers=$(end_leftovers "$dir/build")
+  [ -z "$leftovers" ] || result="$result left-running=$leftovers"
   # Back to the pristine text with a new time, so the next build compiles it
   # again.
   cp "$dir/pristine" "$path"
@@ -230,9 +266,14 @@ echo >&2
 declare -A outcome
 while IFS=$'\t' read -r i result; do outcome[$i]=$result; done <"$scratch/results"
 
-killed=0 survived=0 inapplicable=0 unbuilt=0 equivalent_count=0 wrong_equivalents=0
+killed=0 survived=0 inapplicable=0 unbuilt=0 equivalent_count=0 wrong_equivalents=0 outlived=0
 for i in "${selected[@]}"; do
   result=${outcome[$i]:-missing}
+  if [[ $result == *" left-running="* ]]; then
+    outlived=$((outlived + 1))
+    echo "${ids[$i]}: ${result##* left-running=} processes of its build outlived its tests (ended by the run)" >&2
+    result=${result% left-running=*}
+  fi
   verdict=${result%% *}
   if [ -n "${equivalents[$i]}" ]; then
     equivalent_count=$((equivalent_count + 1))
@@ -262,4 +303,7 @@ printf '; %d s\n' $((SECONDS - started))
 if [ "$wrong_equivalents" -gt 0 ]; then
   echo "$wrong_equivalents mutants marked equivalent were killed: their reasons are wrong" >&2
 fi
-[ "$survived" = 0 ] && [ "$wrong_equivalents" = 0 ]
+if [ "$outlived" -gt 0 ]; then
+  echo "$outlived mutants left processes of their build running: a test does not end what it starts" >&2
+fi
+[ "$survived" = 0 ] && [ "$wrong_equivalents" = 0 ] && [ "$outlived" = 0 ]
