@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/output/output_stream.h"
 #include "console/input/redirected_keys.h"
+#include "tests/page_text.h"
 
 // Keys as a person types them. By default each key arrives on its own;
 // with typeAhead every remaining key is already waiting.
@@ -39,11 +40,7 @@ struct PageConsole {
   StringOutput output;
   Console console;
 
-  std::string Row(int row) const {
-    char text[TextPage::kMaxColumns + 1];
-    console.page.RowText(row, text, sizeof text);
-    return text;
-  }
+  std::string Row(int row) const { return PageRowText(console.page, row); }
 };
 
 // Both standard streams redirected.

@@ -72,7 +72,7 @@ constexpr double kSingleOverflowBound = 0x1.ffffffp127;
 
 }  // namespace
 
-Extended StoredPowerOfTen(int power) {
+Extended StoredPowerOfTenForTests(int power) {
   const bool reciprocal = power < 0;
   const int magnitude = reciprocal ? -power : power;
   for (int weight = 0, step = 1; weight < 3; ++weight, step *= 8) {

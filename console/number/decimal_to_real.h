@@ -26,6 +26,7 @@ ConversionStatus DecimalToReal(std::uint64_t digits, int exponent, bool negative
 // clamp keeps the value within 10^-328..10^333) and raises no fault flag.
 Extended DecimalToExtended(std::uint64_t digits, int exponent, bool negative);
 
-// The stored power 10^power of the conversion's table, for power = +-1..7,
-// +-8..56 in steps of 8 and +-64..320 in steps of 64; 0 for any other power.
-Extended StoredPowerOfTen(int power);
+// A test seam: the stored power 10^power of the conversion's table, for
+// power = +-1..7, +-8..56 in steps of 8 and +-64..320 in steps of 64; 0 for
+// any other power.
+Extended StoredPowerOfTenForTests(int power);

@@ -45,7 +45,9 @@ class FileOutput final : public OutputStream {
   void Flush() override;
   char* Room(std::size_t count) override { return used_ + count <= kBufferSize ? buffer_ + used_ : nullptr; }
   void Commit(std::size_t count) override { used_ += count; }
-  bool Failed() const { return failed_; }
+  // A test seam: whether a write has failed (the program learns it from the
+  // raised OutputFailed).
+  bool FailedForTests() const { return failed_; }
 
  private:
   static constexpr std::size_t kBufferSize = 8192;

@@ -49,9 +49,6 @@ class TextPage {
   // Bells rung on the screen since start; the presenter rings the new ones.
   std::uint32_t bellCount = 0;
 
-  // A row's text with trailing blanks removed, for tests and diagnostics.
-  int RowText(int row, char* out, int capacity) const;
-
  private:
   const int rows_;
   const int columns_;

@@ -158,7 +158,7 @@ TEST_F(Interrupted, StandardOutputWaitsOnForRoom) {
   FileOutput output(pipe_[1]);
   output.Write("hello", 5);
   EXPECT_NO_THROW(output.Flush());
-  EXPECT_FALSE(output.Failed());
+  EXPECT_FALSE(output.FailedForTests());
   EXPECT_EQ(g_interruptions.load(), 2);
   Join();
   EXPECT_EQ(drained, filled + 5);

@@ -592,7 +592,7 @@ int CheckStoredPowers(int& checked) {
     for (int digit = 1; digit <= (weight == 2 ? 5 : 7); ++digit) {
       for (int sign : {1, -1}) {
         const int power = sign * digit * step;
-        const ExtendedBits stored = BitsOfExtended(StoredPowerOfTen(power));
+        const ExtendedBits stored = BitsOfExtended(StoredPowerOfTenForTests(power));
         const std::uint64_t significand = stored.significand;
         const int exponent = (stored.signAndExponent & 0x7FFF) - 16383 - 63;
         const ExtendedValue nearest = NearestExtendedPowerOfTen(power);

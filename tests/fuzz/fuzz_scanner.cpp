@@ -708,7 +708,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       for (int sign = -1; sign <= 1; sign += 2) {
         const int power = sign * digit * step;
         const Binary model = NearestExtendedPower(power);
-        const ExtendedBits stored = BitsOfExtended(StoredPowerOfTen(power));
+        const ExtendedBits stored = BitsOfExtended(StoredPowerOfTenForTests(power));
         // 64 significant bits: the leading one is the integer bit.
         const ExtendedBits expected{static_cast<std::uint16_t>(model.Top() + 16383), model.m};
         if (!(stored == expected)) {

@@ -87,9 +87,7 @@ TEST(PromptedInputPage, KeyboardWithOutputRedirected) {
   PromptedInput(console.writer, console.editor, "Select the desired case", {value});
   EXPECT_EQ(value, 42);
   EXPECT_EQ(output.text, "Select the desired case? 42\r\n");
-  char row[81];
-  console.page.RowText(1, row, sizeof row);
-  EXPECT_STREQ(row, "42");
+  EXPECT_EQ(PageRowText(console.page, 1), "42");
 }
 
 class CountingPresenter final : public Presenter {

@@ -275,7 +275,7 @@ TEST(DecimalToReal, StoredPowersAreTheNearestExtendedValues) {
         const PowerBits* row = std::find_if(std::begin(kNearestPowers), std::end(kNearestPowers),
                                             [power](const PowerBits& r) { return r.power == power; });
         ASSERT_NE(row, std::end(kNearestPowers)) << written;
-        const Extended stored = StoredPowerOfTen(power);
+        const Extended stored = StoredPowerOfTenForTests(power);
         EXPECT_EQ(BitsText(BitsOfExtended(stored)), BitsText(row->bits)) << written;
         // The table's value is the nearest, by the exact power in integers.
         EXPECT_TRUE(NearestToPowerOfTen(ExtendedFromBits(row->bits.signAndExponent, row->bits.significand), power))
@@ -291,7 +291,7 @@ TEST(DecimalToReal, StoredPowersAreTheNearestExtendedValues) {
   EXPECT_EQ(checked, 38);
   EXPECT_EQ(checked, static_cast<int>(std::size(kNearestPowers)));
   for (const int other : {9, 0, -384})
-    EXPECT_EQ(BitsOfExtended(StoredPowerOfTen(other)), ExtendedBits{}) << other;
+    EXPECT_EQ(BitsOfExtended(StoredPowerOfTenForTests(other)), ExtendedBits{}) << other;
   ClearAllFlags();
 }
 

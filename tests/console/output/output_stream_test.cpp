@@ -68,7 +68,7 @@ TEST(FileOutput, EveryByteOnceAndInOrder) {
       for (char byte : std::string("xyz")) output.Put(byte);
       expected += "xyz";
       output.Flush();
-      EXPECT_FALSE(output.Failed()) << c.name;
+      EXPECT_FALSE(output.FailedForTests()) << c.name;
     }
     EXPECT_EQ(descriptor.taken.size(), expected.size()) << c.name;
     EXPECT_TRUE(descriptor.taken == expected) << c.name;
@@ -108,7 +108,7 @@ TEST(FileOutput, ADescriptorThatTakesNothingIsAFailure) {
   } catch (const OutputFailed& failed) {
     EXPECT_EQ(failed.errnoValue, EIO);
   }
-  EXPECT_TRUE(output.Failed());
+  EXPECT_TRUE(output.FailedForTests());
   EXPECT_EQ(descriptor.taken, large.substr(0, 100));
   // From then on nothing more is tried.
   const int calls = descriptor.calls;

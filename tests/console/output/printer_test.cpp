@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/page_text.h"
 #include "tests/test_text.h"
 
 #include <bit>
@@ -58,10 +59,7 @@ struct ScreenConsole {
   ConsoleWriter writer{page, screen, output, /*outputRedirected=*/false};
   Printer printer{writer};
 
-  std::string Row(int row) const {
-    char text[TextPage::kMaxColumns + 1];
-    return std::string(text, page.RowText(row, text, sizeof text));
-  }
+  std::string Row(int row) const { return PageRowText(page, row); }
 };
 
 // The fields and literal runs of a template, in order: literal text in
