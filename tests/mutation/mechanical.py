@@ -608,7 +608,7 @@ class Generator:
             new = "\n".join(span_new)
             if not (self.fits(old) and self.fits(new)):
                 continue
-            # The mutated file differs from the original (a sanity check).
+            # The mutated file differs from the unmutated one (a sanity check).
             if old == new:
                 continue
             self.mutants.append((mutant_id, path, slip, old, new, kind, number + 1))
