@@ -10,6 +10,7 @@
 #include "console/input/item_scanner.h"
 #include "console/number/decimal_to_real.h"
 #include "eos/state_computation.h"
+#include "gasdata/gas_table.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct Unit {
 // The program's own constants, as the Reals it holds them in: one psi in
 // pascals and the atmosphere in psi.
 constexpr Extended kPascalsPerPsi = static_cast<Extended>(6894.757f);
-constexpr Extended kAtmospherePsi = static_cast<Extended>(14.6959f);
+constexpr Extended kAtmosphere = static_cast<Extended>(kAtmospherePsi);
 
 // The exact definitions, each the extended value nearest to it (273.15 is
 // the engine's kZeroCelsiusKelvin): 459.67 (0 deg F in deg R),
@@ -54,13 +55,13 @@ constexpr Unit kTemperatureStepUnits[] = {
 // The program's pressure is gauge: absolute units give up one atmosphere.
 constexpr Unit kPressureUnits[] = {
     {"psig", nullptr},
-    {"psia", [](Extended x) { return x - kAtmospherePsi; }},
-    {"Pa", [](Extended x) { return x / kPascalsPerPsi - kAtmospherePsi; }},
-    {"kPa", [](Extended x) { return x * 1000 / kPascalsPerPsi - kAtmospherePsi; }},
-    {"MPa", [](Extended x) { return x * 1000000 / kPascalsPerPsi - kAtmospherePsi; }},
-    {"bar", [](Extended x) { return x * 100000 / kPascalsPerPsi - kAtmospherePsi; }},
+    {"psia", [](Extended x) { return x - kAtmosphere; }},
+    {"Pa", [](Extended x) { return x / kPascalsPerPsi - kAtmosphere; }},
+    {"kPa", [](Extended x) { return x * 1000 / kPascalsPerPsi - kAtmosphere; }},
+    {"MPa", [](Extended x) { return x * 1000000 / kPascalsPerPsi - kAtmosphere; }},
+    {"bar", [](Extended x) { return x * 100000 / kPascalsPerPsi - kAtmosphere; }},
     {"barg", [](Extended x) { return x * 100000 / kPascalsPerPsi; }},
-    {"atm", [](Extended x) { return x * kAtmospherePsi - kAtmospherePsi; }},
+    {"atm", [](Extended x) { return x * kAtmosphere - kAtmosphere; }},
 };
 
 constexpr Unit kVolumeUnits[] = {

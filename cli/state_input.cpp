@@ -2,6 +2,7 @@
 
 #include "cli/gas_names.h"
 #include "cli/quoted_text.h"
+#include "gasdata/gas_table.h"
 #include "console/number/number_format.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool GivenValuesArePossible(const StateInput& input, bool optionLabels, std::str
   const bool volumeGiven = input.caseNumber != 3;
   const bool massGiven = input.caseNumber != 1;
   // The atmosphere the program adds to a gauge pressure.
-  if (pressureGiven && Load(input.pressureGauge) + Load(14.6959f) <= 0) {
+  if (pressureGiven && Load(input.pressureGauge) + Load(kAtmospherePsi) <= 0) {
     why = ValueLabel("pressure", optionLabels) + ": " + RealText(input.pressureGauge) +
           " psig is at or below zero absolute (-14.6959 psig)";
     return false;

@@ -27,7 +27,7 @@ static_assert(std::size(kGasRecords) == GasTable::kRows);
 
 void LoadGasTable(SessionState& state) {
   // Stored directly as the nearest Reals, not read from text.
-  state.AtmospherePsi = 14.6959f;
+  state.AtmospherePsi = kAtmospherePsi;
   state.GasConstant = 0.08206f;
   state.GasNumber = GasTable::kRows;
 
