@@ -13,6 +13,7 @@ struct CommandLineOutcome {
   std::string output, error;
   int status = 0;
   bool dialogue = false;
+  bool refused = false;  // the arguments themselves were refused
 };
 
 // The arguments after the program's own path.
@@ -26,6 +27,7 @@ inline CommandLineOutcome RunArguments(std::vector<std::string> arguments) {
   StringOutput output, error;
   CommandLineOutcome outcome;
   if (!ParseCommandLine(static_cast<int>(arguments.size()), argv.data(), line, refusal)) {
+    outcome.refused = true;
     outcome.status = RefuseCommandLine(error, refusal);
   } else if (line.request == Request::Dialogue) {
     outcome.dialogue = true;

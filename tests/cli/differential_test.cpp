@@ -21,6 +21,7 @@
 #include "console/number/number_format.h"
 #include "console/program_ending.h"
 #include "dialogue/main_program.h"
+#include "tests/cli/cli_runs.h"
 #include "tests/console_fixture.h"
 
 namespace {
@@ -72,34 +73,14 @@ std::string FirstPassInput(const Answers& a, const std::string& temperature) {
          a.second + "\n";
 }
 
-struct CommandLineRun {
-  std::string output, error;
-  int status = 0;
-};
-
-CommandLineRun RunCommand(const Answers& a, bool csv, bool verbose = false) {
-  std::vector<std::string> arguments = {"tarvolin", "--gas=" + std::to_string(a.gas)};
+CommandLineOutcome RunCommand(const Answers& a, bool csv, bool verbose = false) {
+  std::vector<std::string> arguments = {"--gas=" + std::to_string(a.gas)};
   arguments.push_back(a.table ? "--range=" + a.range : "--temperature=" + a.temperature);
   arguments.push_back(std::string(kValueOptions[a.caseNumber - 1][0]) + "=" + a.first);
   arguments.push_back(std::string(kValueOptions[a.caseNumber - 1][1]) + "=" + a.second);
   if (csv) arguments.push_back("--csv");
   if (verbose) arguments.push_back("--verbose");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  CommandLine line;
-  std::string refusal;
-  CommandLineRun run;
-  if (!ParseCommandLine(static_cast<int>(arguments.size()), argv.data(), line, refusal)) {
-    run.status = -1;
-    run.error = refusal;
-    return run;
-  }
-  StringOutput output, error;
-  run.status = RunCommandLine(line, output, error);
-  run.output = output.text;
-  run.error = error.text;
-  return run;
+  return RunArguments(arguments);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -204,9 +185,9 @@ constexpr char kNotConverged[] =
 
 void CheckState(const Answers& a, Tally& tally) {
   const DialogueRun dialogue = RunDialogue(FirstPassInput(a, a.temperature) + "E\n");
-  const CommandLineRun text = RunCommand(a, false);
-  const CommandLineRun csv = RunCommand(a, true);
-  ASSERT_GE(text.status, 0) << text.error;
+  const CommandLineOutcome text = RunCommand(a, false);
+  const CommandLineOutcome csv = RunCommand(a, true);
+  ASSERT_FALSE(text.refused) << text.error;
   EXPECT_EQ(csv.status, text.status);
   EXPECT_EQ(csv.error, text.error);
   std::string part;
@@ -240,7 +221,7 @@ void CheckState(const Answers& a, Tally& tally) {
   EXPECT_EQ(text.error, "");
   EXPECT_EQ(text.output.substr(0, ReportLines(part).size()), ReportLines(part));
   // The iterations the dialogue shows, on standard error.
-  const CommandLineRun verbose = RunCommand(a, false, true);
+  const CommandLineOutcome verbose = RunCommand(a, false, true);
   const std::size_t report = part.starts_with("\n") ? 0 : part.find("\n\n") + 1;
   EXPECT_EQ(verbose.error, part.substr(0, report));
   EXPECT_EQ(verbose.output, text.output);
@@ -270,9 +251,9 @@ void CheckState(const Answers& a, Tally& tally) {
 // Each row is the one row the dialogue's T command prints from that row's
 // temperature to itself.
 void CheckTable(const Answers& a, Tally& tally) {
-  const CommandLineRun text = RunCommand(a, false);
-  const CommandLineRun csv = RunCommand(a, true);
-  ASSERT_GE(text.status, 0) << text.error;
+  const CommandLineOutcome text = RunCommand(a, false);
+  const CommandLineOutcome csv = RunCommand(a, true);
+  ASSERT_FALSE(text.refused) << text.error;
   if (text.status == kStatusTrouble || (text.status == kStatusNotComputed && text.output.empty())) {
     // A step that leads away from STOP, or a given value that is no state.
     ++tally.refused;
