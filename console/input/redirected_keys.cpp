@@ -23,7 +23,10 @@ void FileInput::GiveBack(std::size_t count, bool lineFeedMayFollow) {
   if (now < 0 || static_cast<std::uintmax_t>(now) < count) return;  // a pipe, say: nothing goes back
   off_t used = now - static_cast<off_t>(count);
   char next = 0;
-  if (lineFeedMayFollow && pread(fd_, &next, 1, used) == 1 && next == '\n') ++used;
+  // Seekable, so the byte after the last one used is read in place, with
+  // the calls every system has (pread is POSIX's alone).
+  if (lineFeedMayFollow && lseek(fd_, used, SEEK_SET) == used && ReadRetrying(fd_, &next, 1) == 1 && next == '\n')
+    ++used;
   lseek(fd_, used, SEEK_SET);
 }
 

@@ -46,9 +46,18 @@ inline constexpr int kFaultOverflow = FE_OVERFLOW;
 
 inline int RaisedFaults(int faults) { return std::fetestexcept(faults); }
 inline void ClearFaults(int faults) { std::feclearexcept(faults); }
-// Every flag down, underflow and inexact too, and rounding to nearest: the
-// unit as the program starts it.
+// The control word the arithmetic assumes: 64-bit precision (PC 11),
+// rounding to nearest (RC 00), every exception masked. Linux starts a
+// process so; Windows starts one at 53-bit precision, which would round
+// every intermediate result to a double's significand.
+inline constexpr std::uint16_t kControlWord = 0x037F;
+
+// Every flag down, underflow and inexact too, the control word as above,
+// and rounding to nearest for the SSE unit too: the unit as the program
+// starts it.
 inline void ResetUnit() {
   std::feclearexcept(FE_ALL_EXCEPT);
+  const std::uint16_t word = kControlWord;
+  asm volatile("fldcw %0" : : "m"(word));
   std::fesetround(FE_TONEAREST);
 }

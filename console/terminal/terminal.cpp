@@ -195,13 +195,6 @@ int EnvironmentNumber(const char* name) {
 
 }  // namespace
 
-bool PageGeometry(int terminalRows, int terminalColumns, int& rows, int& columns) {
-  if (terminalRows < 12 || terminalColumns < 40) return false;
-  columns = terminalColumns >= 80 ? 80 : 40;
-  rows = terminalRows < 25 ? terminalRows : 25;
-  return true;
-}
-
 bool TerminalSize(int fd, int& rows, int& columns) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
