@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -142,6 +143,48 @@ TEST(ProgramEndings, No87ValueComesFirstWithoutLeadingBlanks) {
   }
 }
 
+// Each error number's report shows its own message; a number without one
+// shows "Unprintable error".
+TEST(ProgramEndings, ReportLineOfEachErrorNumber) {
+  const struct {
+    int errorNumber;
+    const char* message;
+  } cases[] = {
+      {kErrorSyntax, "Syntax error"},
+      {kErrorOutOfData, "Out of DATA"},
+      {kErrorIllegalFunctionCall, "Illegal function call"},
+      {kErrorOverflow, "Overflow"},
+      {kErrorDivisionByZero, "Division by zero"},
+      {kErrorTypeMismatch, "Type mismatch"},
+      {kErrorInputPastEnd, "Unprintable error"},
+      {1, "Unprintable error"},
+      {255, "Unprintable error"},
+  };
+  for (const auto& c : cases) {
+    const ProgramEnding ending{static_cast<std::uint16_t>(c.errorNumber), 255, CodeLocation{0x1234, 0x00AB}};
+    char line[kErrorReportLineSize];
+    const std::size_t length = ErrorReportLine(ending, line, sizeof line);
+    EXPECT_EQ(std::string(line, length), std::string(c.message) + " in module MERU     at address 1234:00AB")
+        << c.errorNumber;
+  }
+}
+
+// The report line in a smaller room is cut to it, NUL included, and its
+// length is what was written.
+TEST(ProgramEndings, ReportLineCutToItsRoom) {
+  const ProgramEnding ending{kErrorOverflow, 255, CodeLocation{0x1234, 0x5678}};
+  const std::string whole = "Overflow in module MERU     at address 1234:5678";
+  for (const std::size_t capacity : {whole.size() + 1, whole.size(), whole.size() - 1, std::size_t{1}}) {
+    char line[kErrorReportLineSize];
+    const std::size_t length = ErrorReportLine(ending, line, capacity);
+    EXPECT_EQ(length, std::min(whole.size(), capacity - 1)) << capacity;
+    EXPECT_EQ(std::string(line), whole.substr(0, length)) << capacity;
+  }
+  char untouched = '*';
+  EXPECT_EQ(ErrorReportLine(ending, &untouched, 0), 0u);
+  EXPECT_EQ(untouched, '*');
+}
+
 TEST(ProgramEndingsAtTheConsole, FaultThenClosingPromptWaitsForAKey) {
   PageConsole pc;
   pc.keys.Type("k");
@@ -162,6 +205,13 @@ TEST(ProgramEndingsAtTheConsole, BreakStandsRightAfterTheTypedText) {
   EXPECT_EQ(RunProgram(pc.console, nullptr, AskOnce), 0);
   EXPECT_EQ(pc.Row(1), "Temperature (deg f)? 123*Break*");
   EXPECT_EQ(pc.Row(2), "Hit any key to return to system");
+}
+
+TEST(ProgramEndingsAtTheConsole, No87ValueOnTheFirstRow) {
+  PageConsole pc;
+  EXPECT_EQ(RunProgram(pc.console, "  coprocessor ignored", PrintThenEnd), 0);
+  EXPECT_EQ(pc.Row(1), "coprocessor ignored");
+  EXPECT_EQ(pc.Row(2), "done");
 }
 
 TEST(ProgramEndingsAtTheConsole, NormalEndDoesNotWait) {

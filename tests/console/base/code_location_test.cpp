@@ -90,6 +90,23 @@ TEST(CodeLocation, SamePlaceSameLocationDistinctPlacesDistinct) {
   }
 }
 
+// The segment is the 32-bit FNV-1a hash of the file's base name, its two
+// halves xor'ed: the hashes below are the function's known values, so a
+// segment shown in a report can be traced to its file.
+TEST(CodeLocation, SegmentFoldsTheBaseNamesHash) {
+  const struct {
+    const char* path;
+    std::uint32_t hash;  // FNV-1a of the base name
+  } cases[] = {
+      {"", 0x811C9DC5u},
+      {"a", 0xE40C292Cu},
+      {"foobar", 0xBF9CF968u},
+      {"console/base/foobar", 0xBF9CF968u},  // the folders do not count
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FileSegment(c.path), static_cast<std::uint16_t>((c.hash >> 16) ^ (c.hash & 0xFFFFu))) << c.path;
+}
+
 // The segment comes from the file's base name alone; two files of the tree
 // with one segment would give one location to two places.
 TEST(CodeLocation, EverySourceFileHasItsOwnSegment) {

@@ -264,6 +264,8 @@ TEST(ScanLine, TypeCharacters) {
       {1, "-922337203685477.5809@", "Type mismatch"},
       {1, "&HFFFF%", HexOf(-1)},
       {1, "&H-FFFF%", HexOf(-65535)},
+      {1, "&H-FFFF8001%", HexOf(32767)},  // from 65536 on, the 16-bit range counts
+      {1, "&H-FFFF8000%", "Type mismatch"},  // 32768
       {1, "&H10000%", "Type mismatch"},
       {1, "&H7FFFFFFF&", HexOf(2147483648.0f)},
       {1, "&H80000000&", "Type mismatch"},

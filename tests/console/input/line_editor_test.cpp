@@ -109,6 +109,8 @@ TEST(LineEditorKeys, TableOfEdits) {
        Keys().T("abc def ghi").X(scan::kHome).X(scan::kRight).X(scan::kRight).X(scan::kRight).X(scan::kRight)
            .X(scan::kRight).X(scan::kCtrlRight).T("X"),
        "abc def Xhi", 0, false},
+      {"word left over separators at the line start goes to the start",
+       Keys().T(" ab").X(scan::kHome).X(scan::kRight).X(scan::kCtrlLeft).T("X"), "Xab", 0, false},
       {"word right from a separator goes to the next word's start",
        Keys().T("ab, cd").X(scan::kHome).X(scan::kRight).X(scan::kRight).X(scan::kCtrlRight).T("X"), "ab, Xd", 0, false},
       {"Esc erases the line", Keys().T("abcd").C(27).T("z"), "z", 0, false},
@@ -117,6 +119,9 @@ TEST(LineEditorKeys, TableOfEdits) {
        Keys().T("a").X(scan::kUp).X(scan::kDown).C(7).C(12).C(30).C(31).X(scan::kCtrlHome).X(scan::kCtrlPgDn)
            .X(0x10),
        "a", 9, false},
+      // The keys are the PC keyboard's scan codes, as a keyboard or a
+      // console's key events deliver them: 0x47 is Home.
+      {"the keyboard's own code of Home", Keys().T("ab").X(0x47).T("x"), "xb", 0, false},
       {"silent keys", Keys().T("a").X(scan::kF1).X(scan::kF10).X(scan::kF11).X(scan::kF12).C(10).T("b"), "ab", 0, false},
       {"Ctrl-J ends insert mode", Keys().T("ab").C(11).C(18).C(10).T("x"), "xb", 0, false},
       {"control characters entered", Keys().C(1).C(4).C(15).C(16).C(17).C(19).C(22).C(26), "\x01\x04\x0F\x10\x11\x13\x16\x1A", 0, false},
@@ -252,6 +257,42 @@ TEST(LineEditorScreen, ALineReachingTheBottomScrollsWithIt) {
   EXPECT_EQ(pc.Row(24), std::string(12, 'q'));
   EXPECT_EQ(pc.console.page.cursorRow, 23);
   EXPECT_EQ(pc.console.page.cursorColumn, 4);
+}
+
+// Every key that moves the cursor shows it at its new place at once, not
+// only once the next character is drawn.
+TEST(LineEditorScreen, EachCursorMoveShowsAtOnce) {
+  struct CursorSpy final : KeySource {
+    TextPage* page = nullptr;
+    std::vector<int> columns;  // the page cursor's column at every wait
+    std::vector<Key> keys;
+    std::size_t next = 0;
+    bool ReadKey(Key& key) override {
+      columns.push_back(page->cursorColumn);
+      if (next >= keys.size()) return false;
+      key = keys[next++];
+      return true;
+    }
+    bool KeyWaiting() override { return false; }
+    void DiscardTypeAhead() override {}
+  } spy;
+  spy.keys = Keys()
+                 .T("ab cd")
+                 .X(scan::kCtrlLeft)
+                 .X(scan::kCtrlLeft)
+                 .X(scan::kCtrlRight)
+                 .X(scan::kHome)
+                 .X(scan::kEnd)
+                 .X(scan::kLeft)
+                 .X(scan::kRight)
+                 .C(13)
+                 .keys;
+  StringOutput output;
+  Console console(ConsoleDevices{spy, output, false, false, nullptr, 25, 80});
+  spy.page = &console.page;
+  std::size_t length = 0;
+  console.editor.ReadInputLine(length);
+  EXPECT_EQ(spy.columns, (std::vector<int>{1, 2, 3, 4, 5, 6, 4, 1, 4, 1, 6, 5, 6}));
 }
 
 TEST(LineEditorScreen, CtrlTTogglesTheKeyLine) {

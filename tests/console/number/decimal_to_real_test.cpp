@@ -214,6 +214,12 @@ TEST(DecimalToReal, RaisesNoFaultFlag) {
   EXPECT_EQ(RaisedFaults(kCheckedFaults), 0) << "fault flags raised by an underflowing conversion";
   ASSERT_EQ(DecimalToReal(9999999999999999999u, 314, false, result), ConversionStatus::Overflow);
   EXPECT_EQ(RaisedFaults(kCheckedFaults), 0) << "fault flags raised by an overflowing conversion";
+  // A product exactly on the largest double plus half its last unit, where
+  // the narrowing to double would round to an infinity.
+  ASSERT_EQ(BitsOfExtended(DecimalToExtended(17976931348623158079u, 289, false)),
+            (ExtendedBits{0x43FE, 0xFFFFFFFFFFFFFC00u}));
+  ASSERT_EQ(DecimalToReal(17976931348623158079u, 289, false, result), ConversionStatus::Overflow);
+  EXPECT_EQ(RaisedFaults(kCheckedFaults), 0) << "fault flags raised by a conversion on the double's bound";
   ASSERT_EQ(DecimalToReal(3402823500000000000u, 20, false, result), ConversionStatus::Ok);
   EXPECT_EQ(RaisedFaults(kCheckedFaults), 0) << "fault flags raised by the largest Real";
 

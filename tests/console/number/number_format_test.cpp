@@ -231,6 +231,7 @@ TEST(NumericFieldExamples, FixedAndExponentForms) {
   const NumericField degrees{3, 3, false}; // ###.##
   const NumericField whole{3, 0, false};   // ###
   const NumericField pointOnly{0, 3, false};  // .##
+  const NumericField sixteenPlaces{1, 17, false};  // #.################
   struct Case {
     NumericField field;
     Real value;
@@ -269,6 +270,7 @@ TEST(NumericFieldExamples, FixedAndExponentForms) {
       {whole, 999.5f, "%1000"},
       {pointOnly, 0.25f, ".25"},               // no place left for a "0"
       {pointOnly, -0.25f, "%-.25"},
+      {sixteenPlaces, 1e-16f, "0.0000000000000001"},  // the first digit at the last place
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Field(c.value, c.field), Blanks(c.printed))
@@ -311,6 +313,33 @@ TEST(NumericFieldExamples, CapacityCutsTheFieldRoundedInOneStep) {
     const std::size_t length = FormatNumericField(c.value, NumericField{6, 8, false}, out, c.capacity);
     EXPECT_EQ(std::string(out, length), Blanks(c.printed)) << "value bits " << Bits(c.value);
     EXPECT_EQ(std::string(out + length, sizeof out - length), std::string(sizeof out - length, '*'));
+  }
+}
+
+// With 16 chars of room a field that fits is still laid out in one store;
+// it reads as every other field does, and nothing is written at or past
+// the room's end.
+TEST(NumericFieldExamples, FieldInSixteenCharsOfRoom) {
+  struct Case {
+    NumericField field;
+    Real value;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {{1, 3, false}, 0.5f, "0.50"},
+      {{1, 3, false}, -0.5f, "-.50"},  // the sign takes the place of the "0"
+      {{2, 3, false}, -0.5f, "-0.50"},
+      {{3, 1, false}, 70.0f, "·70."},  // a bare point
+      {{3, 0, false}, 70.0f, "·70"},
+      {{6, 8, false}, -5.5f, "····-5.5000000"},
+  };
+  for (const Case& c : cases) {
+    char out[24];
+    std::memset(out, '*', sizeof out);
+    const std::size_t length = FormatNumericField(c.value, c.field, out, 16);
+    EXPECT_EQ(std::string(out, length), Blanks(c.printed))
+        << "value bits " << Bits(c.value) << " in field I=" << c.field.intPlaces << " F=" << c.field.fracPlaces;
+    EXPECT_EQ(std::string(out + 16, sizeof out - 16), std::string(sizeof out - 16, '*')) << c.printed;
   }
 }
 

@@ -123,6 +123,10 @@ TEST(ConsoleWriterRedirected, EndingTextsKeepTheirOwnLineEnds) {
   StreamConsole sc("");
   sc.console.writer.WriteMessage("\r\nOverflow\r\n");
   EXPECT_EQ(sc.output.text, "\r\nOverflow\r\n");
+  // A lone LF or CR is a line end of its own, and the characters beside it stay.
+  StreamConsole lone("");
+  lone.console.writer.WriteMessage("a\nb\rc");
+  EXPECT_EQ(lone.output.text, "a\r\nb\r\nc");
   PageConsole pc;
   pc.console.writer.WriteText("x");
   pc.console.writer.WriteMessage("\r\nHit\r\n");

@@ -96,6 +96,23 @@ TEST(FileOutput, RoomInPlaceOnlyWhereAWriteWouldBeBuffered) {
   EXPECT_TRUE(descriptor.taken == head + "0123456wxyz");
 }
 
+// Single bytes wait in the buffer until it is full: a write call for
+// each whole buffer, the byte after it kept for the next.
+TEST(FileOutput, BytesPutGoOutABufferAtATime) {
+  descriptor = Descriptor{};
+  descriptor.chunk = 1 << 20;
+  const std::string bytes = Pattern(8192 + 1, 'a');
+  FileOutput output(-1, WriteToDescriptor);
+  for (std::size_t i = 0; i < 8192; ++i) output.Put(bytes[i]);
+  EXPECT_EQ(descriptor.calls, 0);
+  output.Put(bytes[8192]);
+  EXPECT_EQ(descriptor.calls, 1);
+  EXPECT_TRUE(descriptor.taken == bytes.substr(0, 8192));
+  output.Flush();
+  EXPECT_EQ(descriptor.calls, 2);
+  EXPECT_TRUE(descriptor.taken == bytes);
+}
+
 TEST(FileOutput, ADescriptorThatTakesNothingIsAFailure) {
   descriptor = Descriptor{};
   descriptor.chunk = 4096;

@@ -203,6 +203,7 @@ TEST(PrintedLines, NumbersTogetherAsOneByOne) {
     const char* templateText;  // nullptr for a plain line
     std::vector<Real> values;
     int error;  // 0 for none
+    std::vector<Real> before = {};  // printed one by one first, in the same line
   };
   const Case cases[] = {
       {"######.##      #######.###       #####.######    ######.######", {70.0f, 1234.5678f, 10.5f, -0.25f}, 0},
@@ -214,6 +215,8 @@ TEST(PrintedLines, NumbersTogetherAsOneByOne) {
       {"###.# \\  \\", {1.5f, 2.5f}, kErrorTypeMismatch},               // a text field second
       {"no field", {1.0f, 2.0f}, kErrorIllegalFunctionCall},
       {nullptr, {-3.25f, 0.5f, 1e20f, 123456.7f}, 0},
+      // a line begun: the numbers go on from the field after the one printed
+      {"[#.#|#.#]", {2.0f, 3.0f}, 0, {1.0f}},
   };
   for (const Case& c : cases) {
     const std::string label = c.templateText != nullptr ? c.templateText : "(plain)";
@@ -226,6 +229,7 @@ TEST(PrintedLines, NumbersTogetherAsOneByOne) {
       try {
         printer->PrintString("lead", ItemEnd::Continue);
         if (c.templateText != nullptr) printer->BeginTemplateLine(c.templateText);
+        for (const Real value : c.before) printer->PrintNumber(value, ItemEnd::Continue);
         if (asOne) {
           printer->PrintNumbers(c.values.data(), c.values.size());
         } else {
