@@ -1,0 +1,143 @@
+#pragma once
+// std::to_chars(first, last, float) for a C++ library that lacks it
+// (emscripten 3.1.6 ships libc++ 13, which has only the integer ones):
+// the fewest significant digits that read back as the same float (strtof),
+// of those the nearest to the value, written in the style of printf's %f
+// or %e, whichever is shorter, %f on a tie; "inf", "nan" with their signs.
+// Included ahead of every source by cmake/emscripten.cmake; held to the
+// library's own std::to_chars for every float pattern by
+// cmake/emscripten/float_to_chars_check.cpp (built on the host). Empty for
+// a source of an earlier C++ (GoogleTest's).
+#if __cplusplus >= 202002L
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace emscripten_compat {
+
+// The decimal digits (no sign, no point) and the exponent of the first of
+// them, with `precision` significant digits, as printf's %e rounds them.
+inline int ScientificDigits(double magnitude, int precision, char* digits, int& exponent) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*e", precision - 1, magnitude);
+  int count = 0;
+  const char* p = text;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') digits[count++] = *p;
+  }
+  exponent = std::atoi(p + 1);
+  return count;
+}
+
+inline float ReadBack(const char* digits, int count, int exponent) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*se%d", count, digits, exponent - count + 1);
+  return std::strtof(text, nullptr);
+}
+
+// Adds (step 1) or takes (step -1) one unit in the last of count digits;
+// false when the digits would change in length.
+inline bool StepLastDigit(char* digits, int count, int step) {
+  for (int i = count - 1; i >= 0; --i) {
+    if (step > 0 && digits[i] != '9') {
+      ++digits[i];
+      return true;
+    }
+    if (step < 0 && digits[i] != '0') {
+      --digits[i];
+      return !(i == 0 && digits[0] == '0');
+    }
+    digits[i] = step > 0 ? '0' : '9';
+  }
+  return false;
+}
+
+inline std::to_chars_result ShortestFloatChars(char* first, char* last, float value) {
+  char text[64];
+  int length = 0;
+  const bool negative = std::signbit(value);
+  if (negative) text[length++] = '-';
+  const auto copy = [&](const char* from, int count) -> std::to_chars_result {
+    if (last - first < count) return {last, std::errc::value_too_large};
+    std::memcpy(first, from, static_cast<std::size_t>(count));
+    return {first + count, std::errc{}};
+  };
+  if (std::isnan(value) || std::isinf(value)) {
+    std::memcpy(text + length, std::isnan(value) ? "nan" : "inf", 3);
+    return copy(text, length + 3);
+  }
+  if (value == 0) {
+    text[length++] = '0';
+    return copy(text, length);
+  }
+  const float magnitude = std::fabs(value);
+  char digits[16];
+  int count = 0, exponent = 0;
+  for (int precision = 1; precision <= 9; ++precision) {
+    count = ScientificDigits(magnitude, precision, digits, exponent);
+    if (ReadBack(digits, count, exponent) == magnitude) break;
+    // The nearest digits can miss where the float's interval is narrower
+    // on their side (below a power of two); a neighbour on the other side
+    // can still read back.
+    char other[16];
+    bool found = false;
+    for (const int step : {1, -1}) {
+      std::memcpy(other, digits, sizeof other);
+      if (StepLastDigit(other, count, step) && ReadBack(other, count, exponent) == magnitude) {
+        std::memcpy(digits, other, sizeof other);
+        found = true;
+        break;
+      }
+    }
+    if (found) break;
+  }
+  while (count > 1 && digits[count - 1] == '0') --count;
+
+  // %e: d[.ddd]e+XX, at least two exponent digits.
+  char scientific[32];
+  int s = 0;
+  scientific[s++] = digits[0];
+  if (count > 1) {
+    scientific[s++] = '.';
+    for (int i = 1; i < count; ++i) scientific[s++] = digits[i];
+  }
+  s += std::snprintf(scientific + s, sizeof scientific - static_cast<std::size_t>(s), "e%c%02d",
+                     exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  // %f: the digits with the point where the exponent puts it.
+  char fixed[64];
+  int f = 0;
+  if (exponent < 0) {
+    fixed[f++] = '0';
+    fixed[f++] = '.';
+    for (int i = 0; i < -exponent - 1; ++i) fixed[f++] = '0';
+    for (int i = 0; i < count; ++i) fixed[f++] = digits[i];
+  } else {
+    for (int i = 0; i <= exponent; ++i) fixed[f++] = i < count ? digits[i] : '0';
+    if (count > exponent + 1) {
+      fixed[f++] = '.';
+      for (int i = exponent + 1; i < count; ++i) fixed[f++] = digits[i];
+    }
+  }
+  if (f <= s) {
+    std::memcpy(text + length, fixed, static_cast<std::size_t>(f));
+    length += f;
+  } else {
+    std::memcpy(text + length, scientific, static_cast<std::size_t>(s));
+    length += s;
+  }
+  return copy(text, length);
+}
+
+}  // namespace emscripten_compat
+
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+namespace std {
+inline to_chars_result to_chars(char* first, char* last, float value) {
+  return emscripten_compat::ShortestFloatChars(first, last, value);
+}
+}  // namespace std
+#endif
+#endif
