@@ -8,6 +8,9 @@
 // it (a solver's slope), no printed figure has.
 #include "console/number/exact_powers.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace {
 
 RealPowers ExactPowers(Extended base) {
@@ -36,7 +39,11 @@ Extended ExactPower(Extended base, int exponent) {
 void ExactPowersOfReals(const Real* bases, int count, RealPowers* powers) {
   for (int i = 0; i < count; ++i) {
     const Extended base = Load(bases[i]);
-    powers[i] = base == 0 ? RealPowers{Extended(0), Extended(0), Extended(0)} : ExactPowers(base);
+    // A zero of either sign, read from the Real's bits: what base == 0
+    // gives (a NaN's load has raised what it raises), without a comparison
+    // that the software arithmetic takes out of line for a zero.
+    const bool zero = (std::bit_cast<std::uint32_t>(bases[i]) & 0x7FFFFFFFu) == 0;
+    powers[i] = zero ? RealPowers{Extended(0), Extended(0), Extended(0)} : ExactPowers(base);
   }
 }
 

@@ -1,13 +1,17 @@
-// The rare paths of SoftwareExtended: zeros, infinities, NaNs, refused
-// encodings, denormals, results beyond the normal range, the conversions
-// to float and double, Floor and the comparisons.
+// The general paths of SoftwareExtended: every operand and result the
+// inline fast paths leave, zeros, infinities, NaNs, refused encodings,
+// denormals, results beyond the normal range, the conversions to float and
+// double, Floor and the comparisons.
 #include "console/number/software_extended.h"
+
+#include <utility>
 
 namespace {
 
 using software_extended_internal::kBias;
 using software_extended_internal::kIntegerBit;
 using software_extended_internal::kQuietBit;
+using software_extended_internal::LeadingZeros;
 using software_extended_internal::Raise;
 using software_extended_internal::Wide;
 
@@ -148,6 +152,106 @@ Bits Narrow(SoftwareExtended value) {
 }
 
 }  // namespace
+
+SoftwareExtended SoftwareExtended::Finish(unsigned sign, int exponent, Wide sig) {
+  if (static_cast<unsigned>(exponent - 1) < 0x7FFDu) {
+    const std::uint64_t high = static_cast<std::uint64_t>(sig >> 64), low = static_cast<std::uint64_t>(sig);
+    const std::uint64_t up = (low >> 63) & (static_cast<std::uint64_t>((low << 1) != 0) | (high & 1));
+    std::uint64_t significand = high + up;
+    // A carry out of the top: the next power of two.
+    const unsigned carry = significand == 0;
+    significand |= static_cast<std::uint64_t>(carry) << 63;
+    Raise(low != 0 ? kSoftwareInexact : 0);
+    return FromBits(static_cast<std::uint16_t>((sign << 15) | static_cast<unsigned>(exponent + static_cast<int>(carry))),
+                    significand);
+  }
+  return FinishEdge(sign, exponent, sig);
+}
+
+SoftwareExtended SoftwareExtended::AddNormalized(unsigned sa, int ea, std::uint64_t ma, unsigned sb, int eb, std::uint64_t mb) {
+  if (ea < eb) {
+    std::swap(sa, sb);
+    std::swap(ea, eb);
+    std::swap(ma, mb);
+  }
+  // Top bit at 126, room for the carry of a sum. Bits shifted out below
+  // leave a sticky 1 in bit 0, far below the rounding position, so that
+  // the value is never taken for a tie it is not.
+  const unsigned distance = static_cast<unsigned>(ea - eb) < 127u ? static_cast<unsigned>(ea - eb) : 127u;
+  const Wide wa = static_cast<Wide>(ma) << 63;
+  Wide wb = (static_cast<Wide>(mb) << 63) >> distance;
+  // The shift drops the low distance - 63 bits of mb, none below 64.
+  wb |= static_cast<Wide>((distance >= 64) & ((mb << ((127 - distance) & 63)) != 0));
+  if (sa == sb) {
+    // A sum's top bit is at 127 or 126.
+    const Wide sum = wa + wb;
+    const int shift = 1 - static_cast<int>(sum >> 127);
+    return Finish(sa, ea + 1 - shift, sum << shift);
+  }
+  Wide sum;
+  unsigned sign = sa;
+  if (wa >= wb) {
+    sum = wa - wb;
+    // Exact cancellation: +0, as in round to nearest.
+    if (sum == 0) return SoftwareExtended();
+  } else {
+    sum = wb - wa;
+    sign = sb;
+  }
+  const int shift = LeadingZeros(sum);
+  return Finish(sign, ea + 1 - shift, sum << shift);
+}
+
+SoftwareExtended SoftwareExtended::MultiplyNormalized(unsigned sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb) {
+  const Wide product = static_cast<Wide>(ma) * mb;
+  // The product of two significands with their top bits set has its top
+  // bit at 127 or 126.
+  const int shift = 1 - static_cast<int>(product >> 127);
+  return Finish(sign, ea + eb - kBias + 1 - shift, product << shift);
+}
+
+SoftwareExtended SoftwareExtended::DivideNormalized(unsigned sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb) {
+  // ma * 2^64 / mb, of 64 or 65 bits: the leading 1 of a dividend not
+  // below the divisor first, so that the 128-by-64 division below has a
+  // quotient within 64 bits.
+  const std::uint64_t lead = ma >= mb;
+  const std::uint64_t rest = ma - (lead != 0 ? mb : 0);
+  const std::uint64_t quotient = static_cast<std::uint64_t>((static_cast<Wide>(rest) << 64) / mb);
+  const std::uint64_t remainder = 0 - quotient * mb;  // below mb; the dividend's low half is 0
+  // One more quotient bit: whether twice the remainder reaches mb. It
+  // never equals mb (that would make mb a multiple of 2^65), so what is
+  // left after that bit is nonzero exactly when the remainder is.
+  const std::uint64_t next = remainder >= mb - remainder;
+  const Wide full = (((static_cast<Wide>(lead) << 64) | quotient) << 1) | next;
+  Wide sig = (full << 62) | static_cast<Wide>(remainder != 0);
+  const int shift = 1 - static_cast<int>(sig >> 127);
+  sig <<= shift;
+  return Finish(sign, ea - eb + kBias - shift, sig);
+}
+
+SoftwareExtended SoftwareExtended::AddGeneral(SoftwareExtended a, SoftwareExtended b, unsigned flip) {
+  if (BothNormal(a, b)) {
+    return AddNormalized(a.signAndExponent_ >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
+                         ((b.signAndExponent_ ^ flip) >> 15) & 1, b.signAndExponent_ & 0x7FFF, b.significand_);
+  }
+  return AddEdge(a, b, flip);
+}
+
+SoftwareExtended SoftwareExtended::GeneralProduct(SoftwareExtended a, SoftwareExtended b) {
+  if (BothNormal(a, b)) {
+    return MultiplyNormalized((a.signAndExponent_ ^ b.signAndExponent_) >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
+                              b.signAndExponent_ & 0x7FFF, b.significand_);
+  }
+  return MultiplyEdge(a, b);
+}
+
+SoftwareExtended SoftwareExtended::GeneralQuotient(SoftwareExtended a, SoftwareExtended b) {
+  if (BothNormal(a, b)) {
+    return DivideNormalized((a.signAndExponent_ ^ b.signAndExponent_) >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
+                            b.signAndExponent_ & 0x7FFF, b.significand_);
+  }
+  return DivideEdge(a, b);
+}
 
 SoftwareExtended SoftwareExtended::FinishEdge(unsigned sign, int exponent, Wide sig) {
   if (exponent >= 1) {

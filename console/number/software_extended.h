@@ -24,37 +24,23 @@
 // Negation and Abs change the sign bit alone, NaNs included, and raise
 // nothing.
 //
-// The hot paths (normal operands, normal results) are inline here; zeros,
-// infinities, NaNs, denormals and results out of range go to
+// The hot paths are inline: + - * / of two operands in the window of
+// software_window.h (each in a file of its own), the loads of normal
+// floats and doubles, the store of a normal value to a normal float, and
+// the comparisons of normal values. Everything else, zeros, infinities,
+// NaNs, denormals, results out of range, goes to the general paths in
 // software_extended.cpp.
 #include <bit>
 #include <concepts>
 #include <cstdint>
 #include <type_traits>
-#include <utility>
 
-inline constexpr int kSoftwareInvalid = 0x01;
-inline constexpr int kSoftwareDivisionByZero = 0x04;
-inline constexpr int kSoftwareOverflow = 0x08;
-inline constexpr int kSoftwareUnderflow = 0x10;
-inline constexpr int kSoftwareInexact = 0x20;
-inline constexpr int kSoftwareAllFlags =
-    kSoftwareInvalid | kSoftwareDivisionByZero | kSoftwareOverflow | kSoftwareUnderflow | kSoftwareInexact;
+#include "console/number/software_extended_internal.h"
+#include "console/number/software_product_in_window.h"
+#include "console/number/software_quotient_in_window.h"
+#include "console/number/software_sum_in_window.h"
 
 namespace software_extended_internal {
-
-__extension__ typedef unsigned __int128 Wide;
-
-inline constexpr int kBias = 16383;
-inline constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
-inline constexpr std::uint64_t kQuietBit = 0x4000000000000000u;
-
-// The sticky flags of this thread, as the unit has its own per thread.
-inline thread_local int tFlags = 0;
-
-constexpr void Raise(int flags) {
-  if (!std::is_constant_evaluated()) tFlags |= flags;
-}
 
 constexpr int LeadingZeros(Wide value) {
   const std::uint64_t high = static_cast<std::uint64_t>(value >> 64);
@@ -63,10 +49,6 @@ constexpr int LeadingZeros(Wide value) {
 
 // A float (23 fraction bits, 8 exponent bits) or double (52, 11) as the
 // unit loads it: its bits in the extended format.
-struct Encoding {
-  std::uint16_t signAndExponent;
-  std::uint64_t significand;
-};
 
 template <int kFractionBits, int kExponentBits, typename Bits>
 constexpr Encoding LoadNarrow(Bits bits) {
@@ -74,6 +56,12 @@ constexpr Encoding LoadNarrow(Bits bits) {
   constexpr int kExponentMask = (1 << kExponentBits) - 1;
   const std::uint16_t sign = static_cast<std::uint16_t>((bits >> (kFractionBits + kExponentBits)) << 15);
   const int exponent = static_cast<int>((bits >> kFractionBits) & kExponentMask);
+  if (static_cast<unsigned>(exponent - 1) < static_cast<unsigned>(kExponentMask - 1)) {
+    // A normal value, the one the formulas load: the fraction right below
+    // the integer bit, the exponent's own bits shifted out above it.
+    return {static_cast<std::uint16_t>(sign | (exponent - kNarrowBias + kBias)),
+            kIntegerBit | (static_cast<std::uint64_t>(bits) << (63 - kFractionBits))};
+  }
   const std::uint64_t fraction = static_cast<std::uint64_t>(bits) & ((std::uint64_t{1} << kFractionBits) - 1);
   // The fraction's bits right below the integer bit.
   const std::uint64_t aligned = fraction << (63 - kFractionBits);
@@ -81,9 +69,6 @@ constexpr Encoding LoadNarrow(Bits bits) {
     if (fraction == 0) return {static_cast<std::uint16_t>(sign | 0x7FFF), kIntegerBit};
     if ((aligned & kQuietBit) == 0) Raise(kSoftwareInvalid);
     return {static_cast<std::uint16_t>(sign | 0x7FFF), kIntegerBit | kQuietBit | aligned};
-  }
-  if (exponent != 0) {
-    return {static_cast<std::uint16_t>(sign | (exponent - kNarrowBias + kBias)), kIntegerBit | aligned};
   }
   if (fraction == 0) return {sign, 0};
   // A denormal of the narrow format is a normal extended value.
@@ -134,24 +119,23 @@ class SoftwareExtended {
   // Rounded to nearest even, with gradual underflow and overflow to
   // infinity; a NaN keeps its sign and the leading bits of its payload.
   explicit operator float() const {
-    // A normal value whose float is normal, the store every formula ends
-    // in, here; the rest (and a rounding that carries past the largest
-    // float) in software_extended.cpp.
+    // A normal value whose float is normal and below the largest binade,
+    // the store every formula ends in, here; the rest in
+    // software_extended.cpp.
     constexpr int kLeast = software_extended_internal::kBias - 126, kMost = software_extended_internal::kBias + 127;
     const int exponent = signAndExponent_ & 0x7FFF;
-    if (exponent >= kLeast && exponent <= kMost && (significand_ & software_extended_internal::kIntegerBit) != 0) {
-      constexpr std::uint64_t kLostMask = (std::uint64_t{1} << 40) - 1, kHalf = std::uint64_t{1} << 39;
-      const std::uint64_t lost = significand_ & kLostMask;
-      std::uint64_t kept = significand_ >> 40;  // 24 bits, the integer bit on top
-      kept += (lost > kHalf || (lost == kHalf && (kept & 1) != 0)) ? 1 : 0;
-      const int carry = static_cast<int>(kept >> 24);
-      if (exponent + carry <= kMost) {
-        if (lost != 0) software_extended_internal::Raise(kSoftwareInexact);
-        const std::uint32_t bits = (static_cast<std::uint32_t>(signAndExponent_ >> 15) << 31) |
-                                   (static_cast<std::uint32_t>(exponent + carry - kLeast + 1) << 23) |
-                                   (static_cast<std::uint32_t>(kept >> carry) & 0x7FFFFFu);
-        return std::bit_cast<float>(bits);
-      }
+    if (static_cast<unsigned>(exponent - kLeast) < static_cast<unsigned>(kMost - kLeast) &&
+        (significand_ & software_extended_internal::kIntegerBit) != 0) {
+      // One place right, the bit shifted out kept as a sticky 1, so that
+      // the rounding's addition cannot carry out of the word.
+      const std::uint64_t halved = (significand_ >> 1) | (significand_ & 1);
+      // 24 bits rounded to nearest even: 2^24 when the rounding carried.
+      const std::uint64_t kept = (halved + 0x3FFFFFFFFFu + ((halved >> 39) & 1)) >> 39;
+      if ((significand_ & 0xFFFFFFFFFFu) != 0) software_extended_internal::Raise(kSoftwareInexact);
+      // The integer bit, and a carry, add into the exponent field.
+      const std::uint32_t bits = (static_cast<std::uint32_t>(signAndExponent_ >> 15) << 31) +
+                                 (static_cast<std::uint32_t>(exponent - kLeast) << 23) + static_cast<std::uint32_t>(kept);
+      return std::bit_cast<float>(bits);
     }
     return FloatOutOfTheNormalRange();
   }
@@ -165,18 +149,18 @@ class SoftwareExtended {
   friend SoftwareExtended operator+(SoftwareExtended a, SoftwareExtended b) { return Add(a, b, 0); }
   friend SoftwareExtended operator-(SoftwareExtended a, SoftwareExtended b) { return Add(a, b, 0x8000); }
   friend SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b) {
-    if (BothNormal(a, b)) {
-      return MultiplyNormalized((a.signAndExponent_ ^ b.signAndExponent_) >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
-                                b.signAndExponent_ & 0x7FFF, b.significand_);
+    using namespace software_extended_internal;
+    if (InWindow(a.signAndExponent_, a.significand_, b.signAndExponent_, b.significand_)) {
+      return SoftwareExtended(ProductInWindow(a.signAndExponent_, a.significand_, b.signAndExponent_, b.significand_));
     }
-    return MultiplyEdge(a, b);
+    return GeneralProduct(a, b);
   }
   friend SoftwareExtended operator/(SoftwareExtended a, SoftwareExtended b) {
-    if (BothNormal(a, b)) {
-      return DivideNormalized((a.signAndExponent_ ^ b.signAndExponent_) >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
-                              b.signAndExponent_ & 0x7FFF, b.significand_);
+    using namespace software_extended_internal;
+    if (InWindow(a.signAndExponent_, a.significand_, b.signAndExponent_, b.significand_)) {
+      return SoftwareExtended(QuotientInWindow(a.signAndExponent_, a.significand_, b.signAndExponent_, b.significand_));
     }
-    return DivideEdge(a, b);
+    return GeneralQuotient(a, b);
   }
   friend constexpr SoftwareExtended operator-(SoftwareExtended a) {
     return FromBits(static_cast<std::uint16_t>(a.signAndExponent_ ^ 0x8000), a.significand_);
@@ -204,6 +188,13 @@ class SoftwareExtended {
     return order == kGreater || order == kEqual;
   }
 
+  // Each operation the general way, whatever the operands: what the fast
+  // paths equal where they apply (and the test that holds them calls).
+  static SoftwareExtended GeneralSum(SoftwareExtended a, SoftwareExtended b) { return AddGeneral(a, b, 0); }
+  static SoftwareExtended GeneralDifference(SoftwareExtended a, SoftwareExtended b) { return AddGeneral(a, b, 0x8000); }
+  static SoftwareExtended GeneralProduct(SoftwareExtended a, SoftwareExtended b);
+  static SoftwareExtended GeneralQuotient(SoftwareExtended a, SoftwareExtended b);
+
  private:
   float FloatOutOfTheNormalRange() const;
   using Wide = software_extended_internal::Wide;
@@ -220,94 +211,27 @@ class SoftwareExtended {
 
   // Rounds sign * sig * 2^(exponent - bias - 127), sig's top bit set, to 64
   // bits; exponent is then the biased exponent of the result before any
-  // carry. The normal range inline, the edges out of line.
-  static SoftwareExtended Finish(unsigned sign, int exponent, Wide sig) {
-    if (static_cast<unsigned>(exponent - 1) < 0x7FFDu) {
-      const std::uint64_t high = static_cast<std::uint64_t>(sig >> 64), low = static_cast<std::uint64_t>(sig);
-      const std::uint64_t up = (low >> 63) & (static_cast<std::uint64_t>((low << 1) != 0) | (high & 1));
-      std::uint64_t significand = high + up;
-      // A carry out of the top: the next power of two.
-      const unsigned carry = significand == 0;
-      significand |= static_cast<std::uint64_t>(carry) << 63;
-      software_extended_internal::Raise(low != 0 ? kSoftwareInexact : 0);
-      return FromBits(static_cast<std::uint16_t>((sign << 15) | static_cast<unsigned>(exponent + static_cast<int>(carry))),
-                      significand);
-    }
-    return FinishEdge(sign, exponent, sig);
-  }
+  // carry.
+  static SoftwareExtended Finish(unsigned sign, int exponent, Wide sig);
   static SoftwareExtended FinishEdge(unsigned sign, int exponent, Wide sig);
-
-  // The sum of two finite nonzero magnitudes with their integer bits set
-  // (exponents may lie below 1: denormals brought to normal form).
-  static SoftwareExtended AddNormalized(unsigned sa, int ea, std::uint64_t ma, unsigned sb, int eb, std::uint64_t mb) {
-    if (ea < eb) {
-      std::swap(sa, sb);
-      std::swap(ea, eb);
-      std::swap(ma, mb);
-    }
-    // Top bit at 126, room for the carry of a sum. Bits shifted out below
-    // leave a sticky 1 in bit 0, far below the rounding position, so that
-    // the value is never taken for a tie it is not.
-    const unsigned distance = static_cast<unsigned>(ea - eb) < 127u ? static_cast<unsigned>(ea - eb) : 127u;
-    const Wide wa = static_cast<Wide>(ma) << 63;
-    Wide wb = (static_cast<Wide>(mb) << 63) >> distance;
-    // The shift drops the low distance - 63 bits of mb, none below 64.
-    wb |= static_cast<Wide>((distance >= 64) & ((mb << ((127 - distance) & 63)) != 0));
-    if (sa == sb) {
-      // A sum's top bit is at 127 or 126.
-      const Wide sum = wa + wb;
-      const int shift = 1 - static_cast<int>(sum >> 127);
-      return Finish(sa, ea + 1 - shift, sum << shift);
-    }
-    Wide sum;
-    unsigned sign = sa;
-    if (wa >= wb) {
-      sum = wa - wb;
-      // Exact cancellation: +0, as in round to nearest.
-      if (sum == 0) return SoftwareExtended();
-    } else {
-      sum = wb - wa;
-      sign = sb;
-    }
-    const int shift = software_extended_internal::LeadingZeros(sum);
-    return Finish(sign, ea + 1 - shift, sum << shift);
-  }
-
-  static SoftwareExtended MultiplyNormalized(unsigned sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb) {
-    const Wide product = static_cast<Wide>(ma) * mb;
-    // The product of two significands with their top bits set has its top
-    // bit at 127 or 126.
-    const int shift = 1 - static_cast<int>(product >> 127);
-    return Finish(sign, ea + eb - software_extended_internal::kBias + 1 - shift, product << shift);
-  }
-
-  static SoftwareExtended DivideNormalized(unsigned sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb) {
-    // ma * 2^64 / mb, of 64 or 65 bits: the leading 1 of a dividend not
-    // below the divisor first, so that the 128-by-64 division below has a
-    // quotient within 64 bits.
-    const std::uint64_t lead = ma >= mb;
-    const std::uint64_t rest = ma - (lead != 0 ? mb : 0);
-    const std::uint64_t quotient = static_cast<std::uint64_t>((static_cast<Wide>(rest) << 64) / mb);
-    const std::uint64_t remainder = 0 - quotient * mb;  // below mb; the dividend's low half is 0
-    // One more quotient bit: whether twice the remainder reaches mb. It
-    // never equals mb (that would make mb a multiple of 2^65), so what is
-    // left after that bit is nonzero exactly when the remainder is.
-    const std::uint64_t next = remainder >= mb - remainder;
-    const Wide full = (((static_cast<Wide>(lead) << 64) | quotient) << 1) | next;
-    Wide sig = (full << 62) | static_cast<Wide>(remainder != 0);
-    const int shift = 1 - static_cast<int>(sig >> 127);
-    sig <<= shift;
-    return Finish(sign, ea - eb + software_extended_internal::kBias - shift, sig);
-  }
+  // The sum, product and quotient of two finite nonzero magnitudes with
+  // their integer bits set (exponents may lie below 1: denormals brought to
+  // normal form).
+  static SoftwareExtended AddNormalized(unsigned sa, int ea, std::uint64_t ma, unsigned sb, int eb, std::uint64_t mb);
+  static SoftwareExtended MultiplyNormalized(unsigned sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb);
+  static SoftwareExtended DivideNormalized(unsigned sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb);
 
   // flip is 0x8000 for a subtraction: b's sign bit turned, not its NaN's.
   static SoftwareExtended Add(SoftwareExtended a, SoftwareExtended b, unsigned flip) {
-    if (BothNormal(a, b)) {
-      return AddNormalized(a.signAndExponent_ >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
-                           ((b.signAndExponent_ ^ flip) >> 15) & 1, b.signAndExponent_ & 0x7FFF, b.significand_);
+    using namespace software_extended_internal;
+    Encoding sum;
+    if (InWindow(a.signAndExponent_, a.significand_, b.signAndExponent_, b.significand_) &&
+        SumInWindow(a.signAndExponent_, a.significand_, b.signAndExponent_ ^ flip, b.significand_, sum)) {
+      return SoftwareExtended(sum);
     }
-    return AddEdge(a, b, flip);
+    return AddGeneral(a, b, flip);
   }
+  static SoftwareExtended AddGeneral(SoftwareExtended a, SoftwareExtended b, unsigned flip);
   static SoftwareExtended AddEdge(SoftwareExtended a, SoftwareExtended b, unsigned flip);
   static SoftwareExtended MultiplyEdge(SoftwareExtended a, SoftwareExtended b);
   static SoftwareExtended DivideEdge(SoftwareExtended a, SoftwareExtended b);

@@ -1,0 +1,61 @@
+#pragma once
+// The sum of two operands in the fast paths' window (software_window.h),
+// in two 64-bit words: what SoftwareExtended's general sum gives, bits and
+// flags (tests/console/number/software_fast_paths_test.cpp). Leaves to the
+// general sum operands 2^64 apart or more and differences that cancel the
+// whole upper word but leave a remainder.
+#include <cstdint>
+#include <utility>
+
+#include "console/number/software_window.h"
+
+namespace software_extended_internal {
+
+// sea and seb carry the signs the sum adds with (a subtraction's second
+// sign already turned); false where the general sum must do it.
+inline bool SumInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint64_t mb, Encoding& sum) {
+  // The larger magnitude first: its sign is the result's.
+  if ((seb & 0x7FFFu) > (sea & 0x7FFFu) || ((seb & 0x7FFFu) == (sea & 0x7FFFu) && mb > ma)) {
+    std::swap(sea, seb);
+    std::swap(ma, mb);
+  }
+  const unsigned ea = sea & 0x7FFFu, distance = ea - (seb & 0x7FFFu);
+  if (distance >= 64) return false;
+  // mb * 2^-distance exactly, as a whole word and the word below it.
+  const std::uint64_t whole = mb >> distance, below = (mb << (63 - distance)) << 1;
+  std::uint64_t hi, lo;
+  int e;
+  if (((sea ^ seb) & 0x8000u) == 0) {
+    std::uint64_t total;
+    const unsigned carry = __builtin_add_overflow(ma, whole, &total);
+    if (carry != 0) {
+      // One place right, exactly: below's last bit is 0 (it was shifted
+      // up at least one place).
+      hi = (total >> 1) | kIntegerBit;
+      lo = (total << 63) | (below >> 1);
+    } else {
+      hi = total;
+      lo = below;
+    }
+    e = static_cast<int>(ea + carry);
+  } else {
+    lo = 0 - below;
+    hi = ma - whole - (below != 0 ? 1 : 0);
+    if (hi == 0) {
+      // An exact cancellation is +0, as in round to nearest.
+      if (lo != 0) return false;
+      sum = {0, 0};
+      return true;
+    }
+    // Exact: only a distance of 0 or 1 shifts by more than one place,
+    // and then lo holds at most its top bit.
+    const int shift = std::countl_zero(hi);
+    hi = (hi << shift) | ((lo >> 1) >> (63 - shift));
+    lo <<= shift;
+    e = static_cast<int>(ea) - shift;
+  }
+  sum = RoundInWindow(sea & 0x8000u, e, hi, lo);
+  return true;
+}
+
+}  // namespace software_extended_internal

@@ -1,0 +1,168 @@
+// SoftwareExtended's fast paths against its general paths: the sum,
+// difference, product and quotient of two operands in the window of
+// software_window.h (and just outside it, where the operators must hand
+// over) give the same bits and flags as GeneralSum, GeneralDifference,
+// GeneralProduct and GeneralQuotient; and the word division of
+// wide_division.h the same quotient and remainder as the portable one.
+// Runs everywhere: no x87 is needed (software_extended_test.cpp holds
+// both paths to the unit where it computes).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/number/software_extended.h"
+#include "console/number/wide_division.h"
+
+namespace {
+
+using E = SoftwareExtended;
+
+struct Outcome {
+  std::uint16_t signAndExponent;
+  std::uint64_t significand;
+  int flags;
+  bool operator==(const Outcome&) const = default;
+};
+
+template <typename Operation>
+Outcome Run(Operation operation) {
+  ClearSoftwareFlags(kSoftwareAllFlags);
+  const E result = operation();
+  return {result.SignAndExponent(), result.Significand(), SoftwareFlagsRaised(kSoftwareAllFlags)};
+}
+
+std::string Text(E value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04X:%016llX", value.SignAndExponent(), static_cast<unsigned long long>(value.Significand()));
+  return text;
+}
+
+std::string Text(const Outcome& outcome) {
+  char flags[8];
+  std::snprintf(flags, sizeof flags, " %02X", outcome.flags);
+  return Text(E::FromBits(outcome.signAndExponent, outcome.significand)) + flags;
+}
+
+// Every operator against its general path on one pair; the differences
+// described into `failures`, the first few kept.
+void CheckPair(E a, E b, long long& failures, std::string& first) {
+  const struct {
+    const char* name;
+    Outcome fast, general;
+  } results[] = {
+      {"+", Run([&] { return a + b; }), Run([&] { return E::GeneralSum(a, b); })},
+      {"-", Run([&] { return a - b; }), Run([&] { return E::GeneralDifference(a, b); })},
+      {"*", Run([&] { return a * b; }), Run([&] { return E::GeneralProduct(a, b); })},
+      {"/", Run([&] { return a / b; }), Run([&] { return E::GeneralQuotient(a, b); })},
+  };
+  for (const auto& result : results) {
+    if (result.fast == result.general) continue;
+    if (++failures <= 10) {
+      first += Text(a) + " " + result.name + " " + Text(b) + ": operator " + Text(result.fast) + ", general " +
+               Text(result.general) + "\n";
+    }
+  }
+}
+
+// The window's edges and a Real's range, with the exponents just outside.
+constexpr std::uint16_t kExponents[] = {0x2FFE, 0x2FFF, 0x3000, 0x3F80, 0x3FFE, 0x3FFF,
+                                        0x4000, 0x407F, 0x4FFD, 0x4FFE, 0x4FFF};
+
+// Significands that make ties, carries out of the top word and
+// cancellations: the ends of the range, a half of the last place, runs
+// of ones, a Real's 24 bits.
+constexpr std::uint64_t kSignificands[] = {
+    0x8000000000000000u, 0x8000000000000001u, 0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFFEu,
+    0xC000000000000000u, 0x8000000000000003u, 0xAAAAAAAAAAAAAAABu, 0xFFFFFF0000000000u,
+    0x8000010000000000u, 0x9E3779B97F4A7C15u, 0xC90FDAA22168C235u, 0x7FFFFFFFFFFFFFFFu,  // the last an unnormal
+};
+
+TEST(SoftwareFastPaths, StructuredPairsGiveTheGeneralPathsBitsAndFlags) {
+  long long failures = 0, checked = 0;
+  std::string first;
+  for (std::uint16_t ea : kExponents) {
+    for (std::uint64_t ma : kSignificands) {
+      for (std::uint16_t eb : kExponents) {
+        for (std::uint64_t mb : kSignificands) {
+          for (std::uint16_t signs : {0x0000, 0x8000}) {
+            CheckPair(E::FromBits(ea, ma), E::FromBits(static_cast<std::uint16_t>(eb | signs), mb), failures, first);
+            ++checked;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0) << failures << " of " << checked << " pairs differ:\n" << first;
+}
+
+TEST(SoftwareFastPaths, SumsAtEveryDistanceAndNearCancellationsGiveTheGeneralPaths) {
+  // b from a's exponent down by 0 to 70 places: every shift of the word
+  // below, the hand-over at 64; and b's significand a's, or one or two
+  // units away from it, so that the difference cancels the top word.
+  std::mt19937_64 random(21);
+  long long failures = 0, checked = 0;
+  std::string first;
+  for (int distance = 0; distance <= 70; ++distance) {
+    for (int trial = 0; trial < 200; ++trial) {
+      const std::uint64_t ma = random() | 0x8000000000000000u;
+      const std::uint64_t near[] = {ma, ma - 1, ma + 1, ma - 2, random() | 0x8000000000000000u,
+                                    0x8000000000000000u, 0xFFFFFFFFFFFFFFFFu};
+      const std::uint64_t mb = near[trial % 7] | 0x8000000000000000u;
+      const auto ea = static_cast<std::uint16_t>(0x3FFF + static_cast<int>(random() % 64));
+      const auto sign = static_cast<std::uint16_t>((random() & 1) << 15);
+      CheckPair(E::FromBits(ea, ma), E::FromBits(static_cast<std::uint16_t>(sign | (ea - distance)), mb), failures, first);
+      CheckPair(E::FromBits(static_cast<std::uint16_t>(sign | (ea - distance)), mb), E::FromBits(ea, ma), failures, first);
+      checked += 2;
+    }
+  }
+  EXPECT_EQ(failures, 0) << failures << " of " << checked << " pairs differ:\n" << first;
+}
+
+TEST(SoftwareFastPaths, RandomPairsGiveTheGeneralPathsBitsAndFlags) {
+  // Exponents over the window and a little beyond, a tenth of the
+  // significands cut to a Real's 24 bits (exact products and ties).
+  std::mt19937_64 random(22);
+  long long failures = 0;
+  std::string first;
+  constexpr long long kPairs = 1'000'000;
+  auto draw = [&] {
+    std::uint64_t significand = random() | 0x8000000000000000u;
+    if (random() % 10 == 0) significand &= 0xFFFFFF0000000000u;
+    const auto exponent = static_cast<std::uint16_t>(0x2FF0 + random() % 0x2020);
+    return E::FromBits(static_cast<std::uint16_t>(((random() & 1) << 15) | exponent), significand);
+  };
+  for (long long i = 0; i < kPairs; ++i) CheckPair(draw(), draw(), failures, first);
+  EXPECT_EQ(failures, 0) << failures << " of " << kPairs << " pairs differ:\n" << first;
+}
+
+TEST(SoftwareFastPaths, WordDivisionGivesThePortableQuotientAndRemainder) {
+  using software_extended_internal::DivideShiftedWord;
+  using software_extended_internal::DivideShiftedWordPortably;
+  std::mt19937_64 random(23);
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> cases = {
+      {0, 0x8000000000000000u},
+      {0x7FFFFFFFFFFFFFFFu, 0x8000000000000000u},
+      {0xFFFFFFFFFFFFFFFEu, 0xFFFFFFFFFFFFFFFFu},
+      {1, 3},
+      {0x8000000000000000u, 0xFFFFFFFFFFFFFFFFu},
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t d = random() | std::uint64_t{1} << (random() % 64);
+    cases.emplace_back(random() % d, d);
+  }
+  long long failures = 0;
+  for (const auto& [x, d] : cases) {
+    const auto fast = DivideShiftedWord(x, d), portable = DivideShiftedWordPortably(x, d);
+    if (fast.quotient != portable.quotient || fast.remainder != portable.remainder) {
+      ADD_FAILURE() << std::hex << x << "/" << d << ": " << fast.quotient << " r " << fast.remainder << " against "
+                    << portable.quotient << " r " << portable.remainder;
+      if (++failures == 10) break;
+    }
+  }
+}
+
+}  // namespace
