@@ -16,8 +16,11 @@ namespace {
 // are 11 K to 755 K; their volumes (0.01 to 500 l), masses (0.01 to
 // 5000 g) and molar masses (2 to 44 g/mol) give molar volumes from 4e-6 to
 // 2.2e6 l/mol, which the solver's guesses approach from either side.
+// The x87's distances alone are tallied by them.
+#if !defined(TARVOLIN_SOFTWARE_ARITHMETIC)
 constexpr float kLeastTemperature = 10.0f, kMostTemperature = 1000.0f;
 constexpr float kLeastMolarVolume = 1e-6f, kMostMolarVolume = 1e7f;
+#endif
 
 int Bucket(std::uint64_t distance) {
   if (distance <= 2) return static_cast<int>(distance);
