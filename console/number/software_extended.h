@@ -101,8 +101,19 @@ class SoftwareExtended {
 
   // Exact, as the unit loads a float or a double; a signaling NaN is
   // quieted and raises invalid.
-  constexpr SoftwareExtended(float value)  // NOLINT(google-explicit-constructor)
-      : SoftwareExtended(software_extended_internal::LoadNarrow<23, 8>(std::bit_cast<std::uint32_t>(value))) {}
+  constexpr SoftwareExtended(float value) {  // NOLINT(google-explicit-constructor)
+    // A normal float, every Real a formula loads, here: its fraction right
+    // below the integer bit (the exponent's bits shifted out above it),
+    // its exponent rebiased; the rest as LoadNarrow gives it.
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t exponent = (bits >> 23) & 0xFF;
+    if (exponent - 1 < 254) {
+      significand_ = software_extended_internal::kIntegerBit | (static_cast<std::uint64_t>(bits) << 40);
+      signAndExponent_ = static_cast<std::uint16_t>(((bits >> 16) & 0x8000) | (exponent + (software_extended_internal::kBias - 127)));
+    } else {
+      *this = SoftwareExtended(software_extended_internal::LoadNarrow<23, 8>(bits));
+    }
+  }
   constexpr SoftwareExtended(double value)  // NOLINT(google-explicit-constructor)
       : SoftwareExtended(software_extended_internal::LoadNarrow<52, 11>(std::bit_cast<std::uint64_t>(value))) {}
 

@@ -2,8 +2,8 @@
 // The sum of two operands in the fast paths' window (software_window.h),
 // in two 64-bit words: what SoftwareExtended's general sum gives, bits and
 // flags (tests/console/number/software_fast_paths_test.cpp). Leaves to the
-// general sum operands 2^64 apart or more and differences that cancel the
-// whole upper word but leave a remainder.
+// general sum operands 2^64 apart or more and differences one place apart
+// that cancel the whole upper word.
 #include <cstdint>
 #include <utility>
 
@@ -14,8 +14,9 @@ namespace software_extended_internal {
 // sea and seb carry the signs the sum adds with (a subtraction's second
 // sign already turned); false where the general sum must do it.
 inline bool SumInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint64_t mb, Encoding& sum) {
-  // The larger magnitude first: its sign is the result's.
-  if ((seb & 0x7FFFu) > (sea & 0x7FFFu) || ((seb & 0x7FFFu) == (sea & 0x7FFFu) && mb > ma)) {
+  // The larger exponent first. Its sign is the result's but where the
+  // exponents are equal and the difference is negative (below).
+  if ((seb & 0x7FFFu) > (sea & 0x7FFFu)) {
     std::swap(sea, seb);
     std::swap(ma, mb);
   }
@@ -38,17 +39,31 @@ inline bool SumInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint6
       lo = below;
     }
     e = static_cast<int>(ea + carry);
-  } else {
-    lo = 0 - below;
-    hi = ma - whole - (below != 0 ? 1 : 0);
+  } else if (distance == 0) {
+    // Exact: the two significands' difference, the larger one's sign.
+    lo = 0;
+    if (ma >= mb) {
+      hi = ma - mb;
+    } else {
+      hi = mb - ma;
+      sea = seb;
+    }
+    // An exact cancellation is +0, as in round to nearest.
     if (hi == 0) {
-      // An exact cancellation is +0, as in round to nearest.
-      if (lo != 0) return false;
       sum = {0, 0};
       return true;
     }
-    // Exact: only a distance of 0 or 1 shifts by more than one place,
-    // and then lo holds at most its top bit.
+    const int shift = std::countl_zero(hi);
+    hi <<= shift;
+    e = static_cast<int>(ea) - shift;
+  } else {
+    lo = 0 - below;
+    hi = ma - whole - (below != 0 ? 1 : 0);
+    // Only at a distance of 1 can the upper word cancel; the difference
+    // is then lo, which the general sum normalizes.
+    if (hi == 0) return false;
+    // Exact: only a distance of 1 shifts by more than one place, and then
+    // lo holds at most its top bit.
     const int shift = std::countl_zero(hi);
     hi = (hi << shift) | ((lo >> 1) >> (63 - shift));
     lo <<= shift;
