@@ -72,20 +72,21 @@ std::string AmbiguityOf(const char* argument) {
   return why;
 }
 
-// The refusal of what getopt_long did not take in `argument`.
+// The refusal of what getopt_long did not take in `argument`. A long
+// option that takes no value, given one, is told first: glibc's getopt_long
+// reports it as an unknown option ('?'), the BSD one of mingw-w64 as a
+// missing value (':').
 std::string NotTaken(int code, const char* argument) {
-  if (code == ':') {
-    std::string_view name(argument);
-    if (name.starts_with("--")) return "option " + QuotedText(name.substr(0, name.find('='))) + " needs a value";
-    return "option " + QuotedText(name) + " needs a value";
-  }
-  // A long option that takes no value, given one.
   std::string_view text(argument);
   if (text.starts_with("--") && text.find('=') != std::string_view::npos) {
     const std::string_view name = text.substr(2, text.find('=') - 2);
     for (int i = 0; i < kOptionCount; ++i)
       if (kOptions[i].has_arg == no_argument && std::string_view(kOptions[i].name).starts_with(name) && !name.empty())
         return std::string("option --") + kOptions[i].name + " takes no value";
+  }
+  if (code == ':') {
+    if (text.starts_with("--")) return "option " + QuotedText(text.substr(0, text.find('='))) + " needs a value";
+    return "option " + QuotedText(text) + " needs a value";
   }
   return "unknown option " + QuotedText(text) + " (see tarvolin --help)";
 }

@@ -27,9 +27,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # ctest, gtest_discover_tests and the targets' own commands run the
-# Windows programs through wine (the 64-bit loader).
+# Windows programs through wine (the 64-bit loader), quiet, in a wine
+# prefix of the build tree's own (the first start creates it, slowly).
 find_program(TARVOLIN_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(NOT TARVOLIN_WINE)
   set(TARVOLIN_WINE wine)
 endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TARVOLIN_WINE})
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix ${TARVOLIN_WINE})

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "console/input/redirected_keys.h"
-#include "console/number/real_arithmetic.h"
 #include "console/output/output_stream.h"
 #include "console/program_ending.h"
 #include "console/standard_streams_wiring.h"
@@ -25,16 +24,13 @@ namespace {
 
 // Before main, for the dialogue and the command line alike: the standard
 // streams and every file opened later carry their bytes as they are (no
-// CR added before a line feed, none taken away, no Ctrl-Z as the end), and
-// the x87 unit is set as the arithmetic needs it before the first value is
-// read (Windows starts a process at 53-bit precision).
+// CR added before a line feed, none taken away, no Ctrl-Z as the end).
 struct StartOfProgram {
   StartOfProgram() {
     _setmode(STDIN_FILENO, _O_BINARY);
     _setmode(STDOUT_FILENO, _O_BINARY);
     _setmode(STDERR_FILENO, _O_BINARY);
     _fmode = _O_BINARY;
-    ResetArithmetic();
   }
 };
 const StartOfProgram g_startOfProgram;

@@ -4,6 +4,15 @@
 
 #include "console/base/errors.h"
 
+namespace {
+
+// The unit as the arithmetic needs it before main, whatever the process
+// was started with (Windows starts one at 53-bit precision): every program
+// and test that computes links this file.
+const bool g_unitSetAtStart = (ResetUnit(), true);
+
+}  // namespace
+
 void CheckArithmeticFaults(CodeLocation where) {
   // Inexact and underflow are left standing: nothing reads them, and
   // clearing the flags is the dearest part of the check.

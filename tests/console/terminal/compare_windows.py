@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""The Windows build under wine against the Linux build, byte for byte:
+the transcripts (tests/transcripts, each NAME.in with the variables of
+NAME.env), generated dialogues (tests/arithmetics/compare_builds.py's
+sessions), NO87 values, and command-line runs: generated states through
+--states=- as text and CSV, generated tables, the gas list, the usage,
+the version and refusals. Standard output, standard error and the exit
+status must be the same. Every difference is listed.
+
+    compare_windows.py LINUX_PROGRAM WINDOWS_PROGRAM [SESSIONS [SEED]]
+
+WINDOWS_PROGRAM is started through wine (WINE, else wine64, else wine),
+with WINEDEBUG=-all; WINEPREFIX as the caller's environment gives it.
+SESSIONS (default 300) dialogues of about 100 runs each, as many tables,
+and SESSIONS x 10 states.
+"""
+import concurrent.futures
+import os
+import pathlib
+import random
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "arithmetics"))
+import compare_builds  # noqa: E402  (the generators of sessions and states)
+
+SOURCE = pathlib.Path(__file__).resolve().parents[3]
+
+
+def wine():
+    named = os.environ.get("WINE")
+    if named:
+        return named
+    for candidate in ("wine64", "/usr/lib/wine/wine64", "wine"):
+        if shutil.which(candidate):
+            return candidate
+    sys.exit("compare_windows: no wine to start the Windows program with")
+
+
+def run(command, arguments, data, environment):
+    env = dict(os.environ, WINEDEBUG="-all")
+    env.pop("NO87", None)
+    env.update(environment)
+    done = subprocess.run(command + arguments, input=data, capture_output=True, timeout=600, env=env)
+    return done.returncode, done.stdout, done.stderr
+
+
+def first_difference(a, b):
+    for index, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return index
+    return min(len(a), len(b))
+
+
+def describe(linux, windows):
+    for what, index in (("status", 0), ("standard output", 1), ("standard error", 2)):
+        if linux[index] != windows[index]:
+            if index == 0:
+                return "status %d against %d" % (linux[0], windows[0])
+            at = first_difference(linux[index], windows[index])
+            return "%s differs at byte %d: Linux %r, Windows %r" % (
+                what, at, linux[index][max(0, at - 20):at + 40], windows[index][max(0, at - 20):at + 40])
+    return "the same"
+
+
+def table_arguments(rng):
+    case = rng.randrange(1, 4)
+    first, second = compare_builds.given_values(rng, case)
+    names = {1: ("--volume", "--pressure"), 2: ("--volume", "--mass"), 3: ("--pressure", "--mass")}[case]
+    start = rng.uniform(-440, 900)
+    step = rng.choice([rng.uniform(0.5, 60), -rng.uniform(0.5, 60)])
+    stop = start + step * rng.uniform(0, 30)
+    arguments = ["--gas=%d" % rng.randrange(1, 11), "--range=%.3f,%.3f,%.3f" % (start, stop, step),
+                 "%s=%s" % (names[0], first), "%s=%s" % (names[1], second)]
+    if rng.random() < 0.5:
+        arguments.append("--csv")
+    if rng.random() < 0.1:
+        arguments.append("--verbose")
+    return arguments
+
+
+FIXED_RUNS = [
+    ["--gases"], ["--gases", "--csv"], ["--help"], ["--version"],
+    ["--gas=nitrogen", "--temperature=70", "--volume=10", "--pressure=100"],
+    ["--gas=air", "--temperature=20C", "--volume=10 L", "--mass=100", "--csv"],
+    ["--gas=nitrogen", "--range=0,10,0.01", "--volume=10", "--pressure=100", "--csv"],
+    ["--gas=methane", "--range=-100,-300,-100", "--volume=10", "--pressure=100"],
+    ["--gas=air", "--temperature=70", "--volume=10", "--mass=1e39"],
+    ["--gas=air", "--temperature=70", "--volume=10", "--mass=0"],
+    ["--gas=carbon-dioxide", "--temperature=-100", "--volume=10", "--mass=2000"],
+    ["--gas=air", "--temperature=70", "--volume=10"],
+    ["--gas=vapour", "--temperature=70", "--volume=10", "--mass=1"],
+    ["--temp=70", "--gas=7", "--vol=10", "--mass=100", "--verbose"],
+]
+
+NO87_VALUES = ["coprocessor ignored", "  leading blanks", "caf\u00e9 \u2591 UTF-8", "x" * 300, ""]
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    linux = [sys.argv[1]]
+    windows = [wine(), sys.argv[2]]
+    sessions = int(sys.argv[3]) if len(sys.argv) > 3 else 300
+    seed = int(sys.argv[4]) if len(sys.argv) > 4 else 20261225
+
+    jobs = []  # (what, arguments, input, environment)
+    for path in sorted((SOURCE / "tests" / "transcripts").glob("*.in")):
+        environment = {}
+        env_file = path.with_suffix(".env")
+        if env_file.exists():
+            for line in env_file.read_text().splitlines():
+                name, _, value = line.partition("=")
+                environment[name] = value
+        jobs.append(("transcript " + path.stem, [], path.read_bytes(), environment))
+    for index in range(sessions):
+        data = compare_builds.session(random.Random(seed + index), 100).encode()
+        jobs.append(("session %d" % index, [], data, {}))
+    for value in NO87_VALUES:
+        jobs.append(("NO87=%r" % value, [], b"7\n70\n2\n10,100\nE\n", {"NO87": value}))
+    jobs.append(("no87 in lower case", [], b"E\n", {"no87": "ignored"}))
+    states = compare_builds.states_file(random.Random(seed), sessions * 10).encode()
+    jobs.append(("states as text", ["--states=-"], states, {}))
+    jobs.append(("states as CSV", ["--states=-", "--csv"], states, {}))
+    jobs.append(("states with CR LF", ["--states=-", "--csv"], states.replace(b"\n", b"\r\n"), {}))
+    for arguments in FIXED_RUNS:
+        jobs.append((" ".join(arguments), arguments, b"", {}))
+    rng = random.Random(seed)
+    for _ in range(sessions):
+        arguments = table_arguments(rng)
+        jobs.append((" ".join(arguments), arguments, b"", {}))
+
+    def compare(job):
+        what, arguments, data, environment = job
+        return run(linux, arguments, data, environment), run(windows, arguments, data, environment)
+
+    differences = 0
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        for job, (on_linux, on_windows) in zip(jobs, pool.map(compare, jobs)):
+            if on_linux != on_windows:
+                differences += 1
+                print("%s: %s" % (job[0], describe(on_linux, on_windows)))
+    print("%d runs through both builds (%d transcripts, %d dialogues, %d NO87 values, %d states, "
+          "%d command lines): %d differences"
+          % (len(jobs), len(list((SOURCE / "tests" / "transcripts").glob("*.in"))), sessions,
+             len(NO87_VALUES) + 1, sessions * 10, len(FIXED_RUNS) + sessions, differences))
+    sys.exit(1 if differences else 0)
+
+
+if __name__ == "__main__":
+    main()
