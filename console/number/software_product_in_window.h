@@ -11,12 +11,15 @@ namespace software_extended_internal {
 
 inline Encoding ProductInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint64_t mb) {
   const Wide product = static_cast<Wide>(ma) * mb;
-  std::uint64_t hi = static_cast<std::uint64_t>(product >> 64), lo = static_cast<std::uint64_t>(product);
   // Two significands with their top bits set: the product's top bit is
-  // bit 127 or bit 126, then brought up one place.
-  const unsigned top = static_cast<unsigned>(hi >> 63), shift = 1 - top;
-  hi = (hi << shift) | ((lo >> 1) >> (63 - shift));
-  lo <<= shift;
+  // bit 127 or bit 126, then brought up one place: the product added to
+  // itself under a mask, no branch on a bit that is either as often.
+  const std::uint64_t high = static_cast<std::uint64_t>(product >> 64), low = static_cast<std::uint64_t>(product);
+  const unsigned top = static_cast<unsigned>(high >> 63);
+  const std::uint64_t twice = static_cast<std::uint64_t>(top) - 1;  // all ones when it doubles
+  std::uint64_t lo;
+  const unsigned carry = __builtin_add_overflow(low, low & twice, &lo);
+  const std::uint64_t hi = high + (high & twice) + carry;
   const int e = static_cast<int>(sea & 0x7FFFu) + static_cast<int>(seb & 0x7FFFu) - kBias + static_cast<int>(top);
   return RoundInWindow((sea ^ seb) & 0x8000u, e, hi, lo);
 }

@@ -35,14 +35,17 @@ inline bool InWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint64_t
 // exponent before a carry of the rounding, within the normal range with
 // room for that carry.
 inline Encoding RoundInWindow(unsigned sign, int e, std::uint64_t hi, std::uint64_t lo) {
-  std::uint64_t ignored, significand;
+  std::uint64_t ignored;
   // lo + 2^63 - 1 carries past a half, and at a half when hi is odd.
   const unsigned up = __builtin_add_overflow(lo, 0x7FFFFFFFFFFFFFFFu + (hi & 1), &ignored);
-  // A carry out of hi: 2^64, which is 2^63 one exponent up.
-  const unsigned carry = __builtin_add_overflow(hi, static_cast<std::uint64_t>(up), &significand);
+  const std::uint64_t significand = hi + up;
   if (lo != 0) Raise(kSoftwareInexact);
-  return {static_cast<std::uint16_t>((sign | static_cast<unsigned>(e)) + carry),
-          significand | (static_cast<std::uint64_t>(carry) << 63)};
+  // A carry out of hi, from all ones only: 2^64, which is 2^63 one
+  // exponent up.
+  if (significand == 0) [[unlikely]] {
+    return {static_cast<std::uint16_t>((sign | static_cast<unsigned>(e)) + 1), kIntegerBit};
+  }
+  return {static_cast<std::uint16_t>(sign | static_cast<unsigned>(e)), significand};
 }
 
 }  // namespace software_extended_internal
