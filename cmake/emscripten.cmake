@@ -20,6 +20,7 @@ set(CMAKE_SYSTEM_PROCESSOR wasm32)
 # leaves catching them out unless asked. The software arithmetic keeps its
 # fault flags per thread, as a test checks with a thread of its own: the
 # threads of WebAssembly (node's workers), for every object alike.
+#
 # WebAssembly has one rounding mode and no floating-point flags, so the
 # options that keep the compiler from assuming either (the top
 # CMakeLists.txt) ask nothing of it; the software arithmetic rounds and

@@ -5,8 +5,9 @@
 // of those the nearest to the value, written in the style of printf's %f
 // or %e, whichever is shorter, %f on a tie; "inf", "nan" with their signs.
 // Included ahead of every source by cmake/emscripten.cmake; held to the
-// library's own std::to_chars for every float pattern by
-// cmake/emscripten/float_to_chars_check.cpp (built on the host). Empty for
+// host library's own std::to_chars by cmake/emscripten/float_to_chars_check.cpp
+// (every power of two and its neighbours, and a stride of the patterns or
+// all of them). Empty for
 // a source of an earlier C++ (GoogleTest's).
 #if __cplusplus >= 202002L
 #include <charconv>
@@ -114,6 +115,11 @@ inline std::to_chars_result ShortestFloatChars(char* first, char* last, float va
     fixed[f++] = '.';
     for (int i = 0; i < -exponent - 1; ++i) fixed[f++] = '0';
     for (int i = 0; i < count; ++i) fixed[f++] = digits[i];
+  } else if (count <= exponent && magnitude >= 16777216.0f) {
+    // Whole digits padded with zeros: every whole number of that length
+    // in the float's interval is as short, and the value itself, a whole
+    // number from 2^24 on, is the nearest of them.
+    f = std::snprintf(fixed, sizeof fixed, "%.0f", static_cast<double>(magnitude));
   } else {
     for (int i = 0; i <= exponent; ++i) fixed[f++] = i < count ? digits[i] : '0';
     if (count > exponent + 1) {
