@@ -2,8 +2,8 @@
 // The sum of two operands in the fast paths' window (software_window.h),
 // in two 64-bit words: what SoftwareExtended's general sum gives, bits and
 // flags (tests/console/number/software_fast_paths_test.cpp). Leaves to the
-// general sum operands 2^64 apart or more and differences one place apart
-// that cancel the whole upper word.
+// general sum differences one place apart that cancel the whole upper
+// word.
 #include <cstdint>
 #include <utility>
 
@@ -21,17 +21,26 @@ inline bool SumInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint6
     std::swap(ma, mb);
   }
   const unsigned ea = sea & 0x7FFFu, distance = ea - (seb & 0x7FFFu);
-  if (distance >= 64) return false;
-  // mb * 2^-distance exactly, as a whole word and the word below it.
-  const std::uint64_t whole = mb >> distance, below = (mb << (63 - distance)) << 1;
+  // mb * 2^-distance as a whole word and the word below it: exact up to a
+  // distance of 63; further down, what falls below the word kept as a
+  // sticky 1 in its last bit, 62 places under the rounding bit, which
+  // decides nothing but that the value is not a tie (or exact).
+  std::uint64_t whole, below;
+  if (distance < 64) {
+    whole = mb >> distance;
+    below = (mb << (63 - distance)) << 1;
+  } else {
+    whole = 0;
+    below = distance < 128 ? (mb >> (distance - 64)) | (((mb << (127 - distance)) << 1) != 0 ? 1 : 0) : 1;
+  }
   std::uint64_t hi, lo;
   int e;
   if (((sea ^ seb) & 0x8000u) == 0) {
     std::uint64_t total;
     const unsigned carry = __builtin_add_overflow(ma, whole, &total);
     if (carry != 0) {
-      // One place right, exactly: below's last bit is 0 (it was shifted
-      // up at least one place).
+      // One place right, exactly: a carry needs a distance below 64, where
+      // below's last bit is 0 (shifted up at least one place).
       hi = (total >> 1) | kIntegerBit;
       lo = (total << 63) | (below >> 1);
     } else {
@@ -62,8 +71,8 @@ inline bool SumInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint6
     // Only at a distance of 1 can the upper word cancel; the difference
     // is then lo, which the general sum normalizes.
     if (hi == 0) return false;
-    // Exact: only a distance of 1 shifts by more than one place, and then
-    // lo holds at most its top bit.
+    // Only a distance of 1 shifts by more than one place, and then lo
+    // holds at most its top bit; otherwise one place at most.
     const int shift = std::countl_zero(hi);
     hi = (hi << shift) | ((lo >> 1) >> (63 - shift));
     lo <<= shift;

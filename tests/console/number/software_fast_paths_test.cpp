@@ -100,13 +100,14 @@ TEST(SoftwareFastPaths, StructuredPairsGiveTheGeneralPathsBitsAndFlags) {
 }
 
 TEST(SoftwareFastPaths, SumsAtEveryDistanceAndNearCancellationsGiveTheGeneralPaths) {
-  // b from a's exponent down by 0 to 70 places: every shift of the word
-  // below, the hand-over at 64; and b's significand a's, or one or two
+  // b from a's exponent down by 0 to 140 places: every shift of the word
+  // below, the sticky bit from 65 on, b wholly sticky from 128 on; and
+  // b's significand a's, or one or two
   // units away from it, so that the difference cancels the top word.
   std::mt19937_64 random(21);
   long long failures = 0, checked = 0;
   std::string first;
-  for (int distance = 0; distance <= 70; ++distance) {
+  for (int distance = 0; distance <= 140; ++distance) {
     for (int trial = 0; trial < 200; ++trial) {
       const std::uint64_t ma = random() | 0x8000000000000000u;
       const std::uint64_t near[] = {ma, ma - 1, ma + 1, ma - 2, random() | 0x8000000000000000u,
