@@ -31,5 +31,8 @@ Real IntegerPart(Extended value, CodeLocation where) {
   return StoreReal(Floor(value), where);
 }
 
-int ChoiceNumber(Real value) { return static_cast<int>(std::nearbyint(value)); }
+// rint, not nearbyint: the same whole number in the unit's rounding to
+// nearest, and mingw-w64's nearbyint clears every fault flag raised
+// before it, which a deferred check then misses.
+int ChoiceNumber(Real value) { return static_cast<int>(std::rint(value)); }
 
