@@ -176,7 +176,7 @@ build_processes() {
       echo "${proc#/proc/}"
       continue
     fi
-    cmdline=$(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) || continue
+    cmdline=$(tr '\0' ' ' 2>/dev/null <"$proc/cmdline") || continue
     [[ $cmdline == *"$build"* ]] && echo "${proc#/proc/}"
   done
   return 0
