@@ -95,8 +95,9 @@ class ConsoleKeyEvents {
   // returns how many.
   int Translate(const ConsoleKeyEvent& event, Key* keys);
 
-  // Caps Lock: on from the start, as the program sets it.
-  void SetCapsLock(bool on) { capsLock_ = on; }
+  // Caps Lock is on from the start, as the program sets it; a test seam
+  // turns it off.
+  void SetCapsLockForTests(bool on) { capsLock_ = on; }
   void Reset() { highSurrogate_ = false; }
 
  private:

@@ -16,7 +16,6 @@ class ConsoleKeys final : public KeySource {
   bool KeyWaiting() override;
   void DiscardTypeAhead() override;
 
-  void SetCapsLock(bool on) { events_.SetCapsLock(on); }
 
  private:
   static constexpr int kRingSize = 64;

@@ -49,7 +49,7 @@ bool PageGeometry(int terminalRows, int terminalColumns, int& rows, int& columns
 TerminalStatus StartTerminal(TerminalSetup& setup);
 
 // The bytes written to the screen on every ending, by RestoreTerminal and
-// by the signal handlers (the presenter's ResetBytes). Copied; at most
+// by the signal handlers (the presenter's reset bytes). Copied; at most
 // kMaxResetLength bytes are kept.
 inline constexpr std::size_t kMaxResetLength = 256;
 void SetTerminalResetString(const char* bytes, std::size_t count);

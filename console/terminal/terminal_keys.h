@@ -33,8 +33,9 @@ class TerminalKeys final : public KeySource {
   void DiscardTypeAhead() override;
 
 
-  // Caps Lock: on from the start, as the program sets it.
-  void SetCapsLock(bool on) { capsLock_ = on; }
+  // Caps Lock is on from the start, as the program sets it; a test seam
+  // turns it off.
+  void SetCapsLockForTests(bool on) { capsLock_ = on; }
   void SetEscapeDelay(int milliseconds) { escapeDelay_ = milliseconds; }
   // The first count bytes to come were typed before raw mode, under the
   // cooked settings that turned Enter into a line feed: a line feed among

@@ -87,15 +87,16 @@ class TerminalPresenter final : public Presenter {
   // the cursor's shape and visibility are written again.
   void Continued();
 
-  // sgr0, cnorm and Ss 0: the attributes and the cursor's visibility and
-  // shape as they were before the program.
-  const char* ResetBytes() const { return reset_; }
-  std::size_t ResetLength() const { return resetLength_; }
+  // Test seams. The reset: sgr0, cnorm and Ss 0, the attributes and the
+  // cursor's visibility and shape as they were before the program.
+  const char* ResetBytesForTests() const { return reset_; }
+  std::size_t ResetLengthForTests() const { return resetLength_; }
 
   // Whether the terminal's own entry is used (false: the built-in ANSI set).
-  bool UsesTerminfo() const { return fromTerminfo_; }
+  bool UsesTerminfoForTests() const { return fromTerminfo_; }
 
-  void SetClock(Clock clock) { clock_ = clock; }
+  // The clock the escape delay is measured by.
+  void SetClockForTests(Clock clock) { clock_ = clock; }
 
  private:
   static constexpr std::size_t kCapabilitySize = 96;

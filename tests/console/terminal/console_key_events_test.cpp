@@ -48,7 +48,7 @@ std::vector<Key> Translated(ConsoleKeyEvents& events, const ConsoleKeyEvent& eve
 
 std::vector<Key> TranslatedAlone(const ConsoleKeyEvent& event, bool capsLock = false) {
   ConsoleKeyEvents events;
-  events.SetCapsLock(capsLock);
+  events.SetCapsLockForTests(capsLock);
   return Translated(events, event);
 }
 
@@ -235,7 +235,7 @@ TEST(ConsoleKeyEvents, CapsLockInvertsTheCaseOfLettersOnly) {
   }
   ConsoleKeyEvents events;  // on from the start
   EXPECT_EQ(Show(Translated(events, Press('R', 0x13, u'r'))), Show({Key{'R', 0}}));
-  events.SetCapsLock(false);
+  events.SetCapsLockForTests(false);
   EXPECT_EQ(Show(Translated(events, Press('R', 0x13, u'r'))), Show({Key{'r', 0}}));
 }
 

@@ -51,7 +51,7 @@ class ConsoleSequences : public ::testing::Test {
 };
 
 TEST_F(ConsoleSequences, EachChangeOfThePageAsItsSequences) {
-  ASSERT_FALSE(presenter_.UsesTerminfo());
+  ASSERT_FALSE(presenter_.UsesTerminfoForTests());
   const std::string first = Present();
   EXPECT_EQ(first.substr(0, 26), "\\E[?25l\\E[0m\\E[H\\E[2J\\E[0m") << "hidden cursor, clear, attributes";
   EXPECT_EQ(first.substr(26, 18), "\\E[37m\\E[40m      ") << "grey on black blanks";
@@ -98,7 +98,7 @@ TEST_F(ConsoleSequences, AScrolledWindowIsScrolledInItsRegion) {
 }
 
 TEST_F(ConsoleSequences, TheResetPutsBackAttributesAndCursor) {
-  EXPECT_EQ(Visible(std::string(presenter_.ResetBytes(), presenter_.ResetLength())), "\\E[0m\\E[?25h");
+  EXPECT_EQ(Visible(std::string(presenter_.ResetBytesForTests(), presenter_.ResetLengthForTests())), "\\E[0m\\E[?25h");
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ TEST_F(TerminalKeysOverAPipe, LettersArriveWithTheirCaseInverted) {
   Type("aZ1\xC3\xA9\033[D");
   EXPECT_EQ(ReadKeys(keys, 5), (std::vector<Key>{Plain('A'), Plain('z'), Plain('1'), Plain(0x82),
                                                  ExtendedKey(scan::kLeft)}));
-  keys.SetCapsLock(false);
+  keys.SetCapsLockForTests(false);
   Type("aZ");
   EXPECT_EQ(ReadKeys(keys, 2), (std::vector<Key>{Plain('a'), Plain('Z')}));
 }

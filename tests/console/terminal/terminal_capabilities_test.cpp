@@ -26,7 +26,7 @@ TEST(PresenterOnVt100, NoColoursAndNoPadding) {
   target.rows = 24;
   target.columns = 80;
   TerminalPresenter presenter(page, target);
-  ASSERT_TRUE(presenter.UsesTerminfo()) << "the vt100 entry is missing from the terminfo database";
+  ASSERT_TRUE(presenter.UsesTerminfoForTests()) << "the vt100 entry is missing from the terminfo database";
   presenter.Present();
   const std::string& sent = sink.text;
   // vt100's cup, el and others end in $<n> padding, a delay for the

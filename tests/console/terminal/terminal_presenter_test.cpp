@@ -270,7 +270,7 @@ TerminalTarget Target(StringOutput& sink, const char* name, int rows = 25, int c
 class PresenterOnXterm : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(presenter_.UsesTerminfo()) << "the xterm-256color entry is missing from the terminfo database";
+    ASSERT_TRUE(presenter_.UsesTerminfoForTests()) << "the xterm-256color entry is missing from the terminfo database";
   }
   // Presents and plays the bytes on the fake terminal; returns them.
   std::string Present() {
@@ -521,7 +521,7 @@ TEST_F(PresenterOnXterm, RestoreLeavesTheScreenAndPutsBackAttributesAndCursor) {
   sink_.text.clear();
   presenter_.Restore();
   terminal_.Feed(sink_.text);
-  const std::string reset = std::string(presenter_.ResetBytes(), presenter_.ResetLength());
+  const std::string reset = std::string(presenter_.ResetBytesForTests(), presenter_.ResetLengthForTests());
   EXPECT_EQ(Visible(reset), "\\E(B\\E[m\\E[?12l\\E[?25h\\E[0 q");
   ASSERT_GE(sink_.text.size(), reset.size());
   EXPECT_EQ(sink_.text.substr(sink_.text.size() - reset.size()), reset) << Visible(sink_.text);
@@ -549,7 +549,7 @@ TEST(PresenterReset, TheTerminalsOwnCursorShapeComesBack) {
     TextPage page;
     StringOutput sink;
     TerminalPresenter presenter(page, Target(sink, test.terminal));
-    EXPECT_EQ(Visible(std::string(presenter.ResetBytes(), presenter.ResetLength())), test.reset) << test.terminal;
+    EXPECT_EQ(Visible(std::string(presenter.ResetBytesForTests(), presenter.ResetLengthForTests())), test.reset) << test.terminal;
   }
 }
 
@@ -575,7 +575,7 @@ std::int64_t g_now = 0;
 std::int64_t FakeClock() { return g_now; }
 
 TEST_F(PresenterOnXterm, TickPresentsAtMostThirtyTimesASecond) {
-  presenter_.SetClock(FakeClock);
+  presenter_.SetClockForTests(FakeClock);
   g_now = 1'000'000'000;
   Present();
   page_.At(1, 1) = Cell{'a', 0x07};
@@ -1073,7 +1073,7 @@ Written PresentFullPage(const char* terminal, int terminalRows, int terminalColu
   target.rows = terminalRows;
   target.columns = terminalColumns;
   TerminalPresenter presenter(page, target);
-  EXPECT_TRUE(presenter.UsesTerminfo()) << "the " << terminal << " entry is missing from the terminfo database";
+  EXPECT_TRUE(presenter.UsesTerminfoForTests()) << "the " << terminal << " entry is missing from the terminfo database";
   presenter.Present();
   Written written;
   for (char c : sink.text) {
@@ -1117,7 +1117,7 @@ std::string OneCell(const char* terminal, Cell cell, bool utf8 = true) {
   target.columns = 80;
   target.utf8 = utf8;
   TerminalPresenter presenter(page, target);
-  EXPECT_TRUE(presenter.UsesTerminfo()) << terminal;
+  EXPECT_TRUE(presenter.UsesTerminfoForTests()) << terminal;
   presenter.Present();
   page.At(1, 1) = cell;
   sink.text.clear();
