@@ -11,11 +11,13 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "console/input/redirected_keys.h"
 #include "console/output/presenter.h"
 #include "console/terminal/terminal_keys.h"
+#include "console/terminal/terminal_terminfo.h"
 
 namespace {
 
@@ -102,6 +104,11 @@ const std::vector<Case>& KeySequences() {
       {"\033[15~", {ExtendedKey(0x3F)}},            {"\033[17~", {ExtendedKey(0x40)}},
       {"\033[20~", {ExtendedKey(0x43)}},            {"\033[21~", {ExtendedKey(0x44)}},
       {"\033[23~", {ExtendedKey(scan::kF11)}},      {"\033[24~", {ExtendedKey(scan::kF12)}},
+      {"\033OQ", {ExtendedKey(0x3C)}},              {"\033OR", {ExtendedKey(0x3D)}},
+      {"\033[12~", {ExtendedKey(0x3C)}},            {"\033[13~", {ExtendedKey(0x3D)}},
+      {"\033[18~", {ExtendedKey(0x41)}},            {"\033[19~", {ExtendedKey(0x42)}},
+      {"\033[[B", {ExtendedKey(0x3C)}},             {"\033[[C", {ExtendedKey(0x3D)}},
+      {"\033[[D", {ExtendedKey(0x3E)}},
   };
   return cases;
 }
@@ -175,6 +182,9 @@ TEST(KeyDecoderUnknownSequences, AreOneUnknownKeyAndLeakNoBytes) {
       {"\033[1\r", {kUnknown, Plain(13)}},
       // Longer than any key: still consumed up to its final byte.
       {"\033[1;2;3;4;5;6;7;8;9;10;11;12~x", {kUnknown, Plain('x')}},
+      {"\033O1111111111111111Px", {kUnknown, Plain('x')}},  // an SS3 as long
+      // A control byte past the longest key ends it, and counts afresh.
+      {"\033[11111111111111\r", {kUnknown, Plain(13)}},
   });
 }
 
@@ -232,6 +242,32 @@ TEST(KeyDecoderTerminalStrings, ExtendAndOverrideTheBuiltInForms) {
   EXPECT_FALSE(decoder.AddSequence("\b", ExtendedKey(scan::kLeft)));
   EXPECT_FALSE(decoder.AddSequence("\033", ExtendedKey(scan::kLeft)));
   EXPECT_EQ(Decode(decoder, "\b"), std::vector<Key>{Plain(8)});
+  // As long as the longest key a terminal sends, and no longer.
+  EXPECT_TRUE(decoder.AddSequence("\033[1;2;3;4;5;678~", ExtendedKey(scan::kF11)));
+  EXPECT_EQ(Decode(decoder, "\033[1;2;3;4;5;678~"), std::vector<Key>{ExtendedKey(scan::kF11)});
+  EXPECT_FALSE(decoder.AddSequence("\033[1;2;3;4;5;6789~", ExtendedKey(scan::kF11)));
+}
+
+// A terminal's kf1 to kf12 are the PC's F1 to F12, whatever their bytes.
+TEST(KeyDecoderTerminalStrings, EachFunctionKeyOfTheEntryIsItsPcKey) {
+  const std::pair<const char*, std::uint8_t> functionKeys[] = {
+      {"kf1", 0x3B}, {"kf2", 0x3C}, {"kf3", 0x3D}, {"kf4", 0x3E},  {"kf5", 0x3F},  {"kf6", 0x40},
+      {"kf7", 0x41}, {"kf8", 0x42}, {"kf9", 0x43}, {"kf10", 0x44}, {"kf11", 0x85}, {"kf12", 0x86},
+  };
+  for (const char* terminal : {"xterm", "linux"}) {
+    ASSERT_TRUE(LoadTerminfo(terminal, -1)) << "no " << terminal << " entry in the terminfo database";
+    std::vector<std::pair<std::string, std::uint8_t>> sent;
+    for (const auto& [capability, scanCode] : functionKeys) {
+      const char* bytes = TerminfoString(capability);
+      ASSERT_NE(bytes, nullptr) << terminal << " " << capability;
+      sent.emplace_back(bytes, scanCode);
+    }
+    UnloadTerminfo();
+    KeyDecoder decoder;
+    ASSERT_TRUE(AddTerminfoKeys(decoder, terminal, -1));
+    for (const auto& [bytes, scanCode] : sent)
+      EXPECT_EQ(Decode(decoder, bytes), std::vector<Key>{ExtendedKey(scanCode)}) << terminal << " " << ShowBytes(bytes);
+  }
 }
 
 TEST(KeyDecoderTerminalStrings, OneStringBeginningAnotherWaitsForTheLonger) {
@@ -241,6 +277,20 @@ TEST(KeyDecoderTerminalStrings, OneStringBeginningAnotherWaitsForTheLonger) {
   EXPECT_EQ(Decode(decoder, "\033[2x"), (std::vector<Key>{ExtendedKey(scan::kF11), Plain('x')}));
   EXPECT_EQ(Decode(decoder, "\033[2\033[A"), (std::vector<Key>{ExtendedKey(scan::kF11), ExtendedKey(scan::kUp)}));
   EXPECT_EQ(Decode(decoder, "\033[2"), std::vector<Key>{ExtendedKey(scan::kF11)});
+  // Cut short after more than the shorter one: its key, then the bytes after it.
+  ASSERT_TRUE(decoder.AddSequence("\033[2;5~", ExtendedKey(scan::kF12)));
+  EXPECT_EQ(Decode(decoder, "\033[2;"), (std::vector<Key>{ExtendedKey(scan::kF11), Plain(';')}));
+}
+
+// A terminal string of ESC and a letter beginning a longer one: where the
+// longer one breaks off, ESC and the letter are Alt and the letter, and the
+// bytes after them count afresh.
+TEST(KeyDecoderTerminalStrings, ABrokenOffStringIsAnAltKeyAndTheRest) {
+  KeyDecoder decoder;
+  ASSERT_TRUE(decoder.AddSequence("\033abc", ExtendedKey(scan::kF11)));
+  EXPECT_EQ(Decode(decoder, "\033abc"), std::vector<Key>{ExtendedKey(scan::kF11)});
+  EXPECT_EQ(Decode(decoder, "\033abd"), (std::vector<Key>{kUnknown, Plain('b'), Plain('d')}));
+  EXPECT_EQ(Decode(decoder, "\033a\r"), (std::vector<Key>{kUnknown, Plain(13)}));
 }
 
 TEST(KeyDecoderUtf8, CharactersOfThePcSetGiveTheirPcByte) {
@@ -269,6 +319,7 @@ TEST(KeyDecoderUtf8, OtherCharactersAndBrokenSequencesAreUnknown) {
       {"\xA9", {kUnknown}},                  // a continuation byte alone
       {"\xC0\x80", {kUnknown, kUnknown}},    // no such lead byte
       {"\xE0\x83\xA9", {kUnknown}},          // é spelt overlong
+      {"\xEF\xBF\xBD", {kUnknown}},          // the replacement character: 0xEF leads three bytes
       {"\xFF", {kUnknown}},
   });
 }

@@ -1,13 +1,16 @@
 // A terminal without colours whose entry pads its strings: the presenter
-// sends no colour and no padding, and still places every character.
+// sends no colour and no padding, and still places every character; and a
+// capability expanded into the room it is given.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "console/output/output_stream.h"
 #include "console/output/text_page.h"
 #include "console/terminal/terminal_presenter.h"
+#include "console/terminal/terminal_terminfo.h"
 
 namespace {
 
@@ -49,6 +52,31 @@ TEST(PresenterOnVt100, NoColoursAndNoPadding) {
   EXPECT_NE(sent.find(">>> TARVOLIN <<<"), std::string::npos);
   EXPECT_NE(sent.find("\033[1m>>> TARVOLIN <<<"), std::string::npos) << "light red shown bright";
   EXPECT_NE(sent.find("\033[24;1H"), std::string::npos) << "row 24 reached by vt100's cup";
+}
+
+// A capability expands with its parameters into the room given, ending in
+// a NUL; one that does not fit gives nothing at all, never a cut sequence.
+TEST(TerminfoExpansion, FillsItsRoomExactlyOrGivesNothing) {
+  struct Case {
+    std::size_t capacity;
+    const char* expected;
+  };
+  const char cup[] = "\033[%i%p1%d;%p2%dH$<5>";  // padding is never sent
+  const Case cases[] = {
+      {32, "\033[10;20H"},
+      {9, "\033[10;20H"},  // eight chars and the NUL
+      {8, ""},
+      {1, ""},
+  };
+  for (const Case& test : cases) {
+    char out[32];
+    std::memset(out, 'x', sizeof out);
+    const std::size_t length = ExpandCapability(cup, 9, 19, out, test.capacity);
+    EXPECT_EQ(length, std::strlen(test.expected)) << "room " << test.capacity;
+    if (length > 0) {
+      EXPECT_EQ(std::string(out), test.expected) << "room " << test.capacity;
+    }
+  }
 }
 
 }  // namespace

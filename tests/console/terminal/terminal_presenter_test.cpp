@@ -387,6 +387,110 @@ TEST_F(PresenterOnXterm, AScrolledWindowIsScrolledNotRedrawn) {
   ExpectShown();
 }
 
+// The window scrolls as soon as that keeps more of its rows than staying
+// put, and by the fewest rows of those that keep the most.
+TEST_F(PresenterOnXterm, TheWindowScrollsByTheFewestRowsThatKeepTheMost) {
+  struct Case {
+    const char* what;
+    int shownCopies[2];  // window rows holding the one row kept, 0 for none
+    const char* scroll;  // the bytes of the scroll, or "" for none
+  };
+  const Case cases[] = {
+      {"one row kept by a scroll of one", {2, 0}, "\\E[1;24r\\E[24;1H<0A>\\E[1;25r"},
+      {"one row kept by scrolls of two and of four", {3, 5}, "\\E[1;24r\\E[24;1H<0A><0A>\\E[1;25r"},
+      {"no row kept", {0, 0}, ""},
+  };
+  for (const Case& test : cases) {
+    for (int row = 1; row <= 24; ++row) {
+      char text[81];
+      std::snprintf(text, sizeof text, "before %d", row);
+      page_.Fill(row, row, 0x0B);
+      Write(page_, row, 1, text, 0x0B);
+    }
+    for (int row : test.shownCopies)
+      if (row != 0) {
+        page_.Fill(row, row, 0x0B);
+        Write(page_, row, 1, "kept", 0x0B);
+      }
+    Present();
+    // Every row new but the first, which any of those rows could give.
+    for (int row = 1; row <= 24; ++row) {
+      char text[81];
+      std::snprintf(text, sizeof text, "after %d", row);
+      page_.Fill(row, row, 0x0B);
+      Write(page_, row, 1, row == 1 && test.shownCopies[0] != 0 ? "kept" : text, 0x0B);
+    }
+    const std::string bytes = Visible(Present());
+    const std::size_t scroll = bytes.find("\\E[1;24r");
+    if (test.scroll[0] == '\0')
+      EXPECT_EQ(scroll, std::string::npos) << test.what << ": " << bytes;
+    else
+      EXPECT_EQ(bytes.substr(0, std::strlen(test.scroll)), test.scroll) << test.what << ": " << bytes;
+    ExpectShown();
+  }
+}
+
+// Every terminal rings the page's bell: the entry's own bel, else BEL.
+TEST(PresenterBell, RingsOnEveryTerminal) {
+  for (const char* terminal : {"xterm-256color", "linux", "vt100", "no-such-terminal"}) {
+    TextPage page;
+    StringOutput sink;
+    TerminalPresenter presenter(page, Target(sink, terminal));
+    presenter.Present();
+    page.bellCount += 1;
+    sink.text.clear();
+    presenter.Present();
+    EXPECT_EQ(Visible(sink.text), "<07>") << terminal;
+  }
+}
+
+// An entry of its own, compiled by tic into a scratch directory that
+// TERMINFO names while the presenter reads it: xterm's, with colour strings
+// longer than any colour takes (24 chars and more) and a flash for a bell.
+TEST(PresenterOwnEntry, ColoursThatDoNotFitAreLeftOutAndTheEntrysBellRings) {
+  char directory[] = "/tmp/tarvolin-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string source = std::string(directory) + "/entry.src";
+  {
+    std::FILE* file = std::fopen(source.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("tarvolin-long-colours|xterm with long colour strings,\n"
+               "    bel=\\E[?5h\\E[?5l,\n"
+               "    setaf=\\E[38;5;%p1%d;22;23;24;25;26m,\n"
+               "    setab=\\E[48;5;%p1%d;22;23;24;25;26m,\n"
+               "    use=xterm-256color,\n",
+               file);
+    std::fclose(file);
+  }
+  const std::string compile = "tic -x -o " + std::string(directory) + " " + source + " > /dev/null 2>&1";
+  const bool compiled = std::system(compile.c_str()) == 0;
+  const char* before = std::getenv("TERMINFO");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("TERMINFO", directory, 1);
+  TextPage page;
+  page.At(1, 1) = Cell{'A', 0x1E};
+  page.At(1, 2) = Cell{'B', 0x4F};
+  StringOutput sink;
+  TerminalPresenter presenter(page, Target(sink, "tarvolin-long-colours"));
+  if (before != nullptr)
+    setenv("TERMINFO", saved.c_str(), 1);
+  else
+    unsetenv("TERMINFO");
+  std::system(("rm -rf " + std::string(directory)).c_str());
+  ASSERT_TRUE(compiled) << "tic could not compile the entry";
+  ASSERT_TRUE(presenter.UsesTerminfoForTests());
+
+  presenter.Present();
+  const std::string drawn = Visible(sink.text);
+  EXPECT_EQ(drawn.find("38;5"), std::string::npos) << drawn;
+  EXPECT_EQ(drawn.find("48;5"), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("\\E(B\\E[mA\\E(B\\E[mB"), std::string::npos) << "each attribute as sgr0 alone: " << drawn;
+  page.bellCount += 1;
+  sink.text.clear();
+  presenter.Present();
+  EXPECT_EQ(Visible(sink.text), "\\E[?5h\\E[?5l");
+}
+
 TEST_F(PresenterOnXterm, TheCursorShowsAsThePageWantsIt) {
   Present();
   page_.cursorRow = 5;
