@@ -6,11 +6,18 @@
 # line as CSV, against the dialogue; and the same states read from a CSV
 # file (--states=FILE --csv), one record a row, against the CSV table.
 # Prints, for each size, the median time of each with its spread, and the
-# ratios. Then two checks of a long table that must stop at once: its
-# standard output closed after one line, and an interrupt (SIGINT). With
-# LONG=N, last, one run of a CSV table of N rows to its end, counted.
+# ratios. Beside them, in the same turns, the build with the software
+# arithmetic: its dialogue's table against the x87 build's and against
+# plain_range_table, its CSV table against the x87 build's. Then two
+# checks of a long table that must stop at once: its standard output
+# closed after one line, and an interrupt (SIGINT). With LONG=N, last, one
+# run of a CSV table of N rows to its end, counted.
 #
-#   bench/whole_program.sh [BUILD_DIR]      (default: build-bench)
+#   bench/whole_program.sh [BUILD_DIR [SOFTWARE_BUILD_DIR]]
+#                      (default: build-bench and build-bench-software; the
+#                      second is configured with TARVOLIN_ARITHMETIC=software
+#                      when it does not exist; SOFTWARE=0 leaves it out, as
+#                      does a first build that is itself the software one)
 #   SIZES="100000 1000000" RUNS=9 bench/whole_program.sh   (ROWS=N: one size)
 #   CPU=9 bench/whole_program.sh     every run pinned to that one CPU (taskset)
 #   LONG=100000000 bench/whole_program.sh    and a table of 10^8 rows, once
@@ -18,11 +25,13 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
+software_build=${2:-$root/build-bench-software}
 sizes=${SIZES:-${ROWS:-100000 1000000}}
 runs=${RUNS:-9}
 long=${LONG:-}
 goal=0.5
 states_goal=1.5
+software_goal=1.5
 pin=()
 if [ -n "${CPU:-}" ]; then pin=(taskset -c "$CPU"); fi
 
@@ -32,6 +41,18 @@ fi
 cmake --build "$build" --target tarvolin plain_range_table >/dev/null
 program=$build/tarvolin
 peer=$build/bench/plain_range_table
+
+# The software arithmetic's build, unless the first build is that one (a
+# processor without the x87) or SOFTWARE=0.
+software=
+if [ "${SOFTWARE:-1}" != 0 ] && ! grep -q '^TARVOLIN_ARITHMETIC:STRING=software$' "$build/CMakeCache.txt" 2>/dev/null; then
+  if [ ! -f "$software_build/build.ninja" ] && [ ! -f "$software_build/Makefile" ]; then
+    cmake -S "$root" -B "$software_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVOLIN_BENCH=ON \
+      -DTARVOLIN_ARITHMETIC=software >/dev/null
+  fi
+  cmake --build "$software_build" --target tarvolin >/dev/null
+  software=$software_build/tarvolin
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -75,6 +96,15 @@ for rows in $sizes; do
     echo "the states' records differ from the CSV table's rows" >&2
     exit 1
   fi
+  # The software build prints the very bytes the x87 build prints.
+  if [ -n "$software" ]; then
+    "$software" <"$work/session.in" >"$work/software.out"
+    "$software" "${csv_args[@]}" >"$work/software_csv.out"
+    if ! cmp -s "$work/program.out" "$work/software.out" || ! cmp -s "$work/csv.out" "$work/software_csv.out"; then
+      echo "the software arithmetic's build prints other bytes than the x87 build" >&2
+      exit 1
+    fi
+  fi
 
   TIMEFORMAT='%3R %3U %3S'
   : >"$work/times"
@@ -83,10 +113,19 @@ for rows in $sizes; do
     { time "${pin[@]}" "$peer" "${peer_args[@]}" >/dev/null 2>&1; } 2>"$work/one.peer"
     { time "${pin[@]}" "$program" "${csv_args[@]}" >/dev/null 2>&1; } 2>"$work/one.csv"
     { time "${pin[@]}" "$program" "${states_args[@]}" >/dev/null 2>&1; } 2>"$work/one.states"
+    if [ -n "$software" ]; then
+      { time "${pin[@]}" "$software" <"$work/session.in" >/dev/null 2>&1; } 2>"$work/one.software"
+      { time "${pin[@]}" "$software" "${csv_args[@]}" >/dev/null 2>&1; } 2>"$work/one.software_csv"
+    else
+      echo "0 0 0" >"$work/one.software"
+      echo "0 0 0" >"$work/one.software_csv"
+    fi
     # wall, CPU (user + system) of the program, then of the peer, then of
-    # the CSV table, then of the states
-    paste -d' ' "$work/one.program" "$work/one.peer" "$work/one.csv" "$work/one.states" |
-      awk '{ print $1, $2 + $3, $4, $5 + $6, $7, $8 + $9, $10, $11 + $12 }' >>"$work/times"
+    # the CSV table, then of the states, then of the software build's
+    # table and its CSV table
+    paste -d' ' "$work/one.program" "$work/one.peer" "$work/one.csv" "$work/one.states" "$work/one.software" \
+      "$work/one.software_csv" |
+      awk '{ print $1, $2 + $3, $4, $5 + $6, $7, $8 + $9, $10, $11 + $12, $13, $14 + $15, $16, $17 + $18 }' >>"$work/times"
   done
   read -r p p_lo p_hi < <(awk '{ print $1 }' "$work/times" | summary)
   read -r q q_lo q_hi < <(awk '{ print $3 }' "$work/times" | summary)
@@ -111,6 +150,24 @@ for rows in $sizes; do
     printf "  tarvolin --states   %7.3f s [%.3f-%.3f]  %9.0f states/s\n", s, sl, sh, rows / s
     printf "  a state / a row     %7.2fx [%.2f-%.2f]  goal <= %.1fx: %s   (CPU time %.2fx [%.2f-%.2f])\n", x, xl, xh, sgoal, (x <= sgoal) ? "met" : "missed", y, yl, yh
   }'
+  if [ -n "$software" ]; then
+    read -r f f_lo f_hi < <(awk '{ print $9 }' "$work/times" | summary)
+    read -r g g_lo g_hi < <(awk '{ print $9 / $1 }' "$work/times" | summary)
+    read -r h h_lo h_hi < <(awk '{ print ($2 > 0) ? $10 / $2 : 0 }' "$work/times" | summary)
+    read -r i i_lo i_hi < <(awk '{ print $9 / $3 }' "$work/times" | summary)
+    read -r j j_lo j_hi < <(awk '{ print $11 }' "$work/times" | summary)
+    read -r k k_lo k_hi < <(awk '{ print $11 / $5 }' "$work/times" | summary)
+    read -r l l_lo l_hi < <(awk '{ print ($6 > 0) ? $12 / $6 : 0 }' "$work/times" | summary)
+    awk -v f="$f" -v fl="$f_lo" -v fh="$f_hi" -v g="$g" -v gl="$g_lo" -v gh="$g_hi" -v h="$h" -v hl="$h_lo" -v hh="$h_hi" \
+      -v i="$i" -v il="$i_lo" -v ih="$i_hi" -v j="$j" -v jl="$j_lo" -v jh="$j_hi" -v k="$k" -v kl="$k_lo" -v kh="$k_hi" \
+      -v l="$l" -v ll="$l_lo" -v lh="$l_hi" -v rows="$rows" -v goal="$software_goal" 'BEGIN {
+      printf "  software arithmetic %7.3f s [%.3f-%.3f]  %9.0f rows/s\n", f, fl, fh, rows / f
+      printf "  software / x87      %7.2fx [%.2f-%.2f]  goal <= %.1fx: %s   (CPU time %.2fx [%.2f-%.2f])\n", g, gl, gh, goal, (g <= goal) ? "met" : "missed", h, hl, hh
+      printf "  software / plain    %7.2fx [%.2f-%.2f]  goal < 1: %s\n", i, il, ih, (i < 1) ? "met" : "missed"
+      printf "  software --csv      %7.3f s [%.3f-%.3f]  %9.0f rows/s\n", j, jl, jh, rows / j
+      printf "  software / x87 csv  %7.2fx [%.2f-%.2f]   (CPU time %.2fx [%.2f-%.2f])\n", k, kl, kh, l, ll, lh
+    }'
+  fi
 done
 
 # A table far longer than anyone waits for: it must stop as soon as
