@@ -19,8 +19,9 @@
 //   mpfr_oracle --long
 //
 // The default is the suite's check, a few seconds: 2 * 10^6 pairs and
-// every 4099th float. --long checks 10^9 pairs and every float, about ten
-// minutes on 15 cores. A difference is found again with the same seed
+// every 4099th float. --long checks 10^9 pairs and every float: half an
+// hour on 8 threads of a busy 15-core machine (the floats 27 minutes, the
+// pairs 6). A difference is found again with the same seed
 // (pairs are drawn in blocks of 2^16, block b from the seed and b). The
 // exit status is 0 when nothing differs.
 #include <algorithm>
