@@ -11,6 +11,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+#include "console/number/software_powers_of_real.h"
+#endif
+
 namespace {
 
 RealPowers ExactPowers(Extended base) {
@@ -38,6 +42,16 @@ Extended ExactPower(Extended base, int exponent) {
 
 void ExactPowersOfReals(const Real* bases, int count, RealPowers* powers) {
   for (int i = 0; i < count; ++i) {
+#if defined(TARVOLIN_SOFTWARE_ARITHMETIC)
+    // A normal Real, every guess the solver meets: from its significand
+    // (software_powers_of_real.h), the same bits and flags.
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(bases[i]);
+    if (((bits >> 23) & 0xFF) - 1 < 254) {
+      const SoftwarePowers fast = PowersOfNormalReal(bits);
+      powers[i] = RealPowers{fast.fourth, fast.third, fast.second};
+      continue;
+    }
+#endif
     const Extended base = Load(bases[i]);
     // A zero of either sign, read from the Real's bits: what base == 0
     // gives (a NaN's load has raised what it raises), without a comparison
