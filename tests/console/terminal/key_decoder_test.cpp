@@ -401,6 +401,21 @@ TEST_F(TerminalKeysOverAPipe, PresentsBeforeWaitingAndKeyWaitingDoesNotBlock) {
   EXPECT_EQ(pending.sends, 2);
 }
 
+// With nothing typed, a key read waits on the keyboard until a key comes:
+// one present before the wait, not one a look while the program spins.
+TEST_F(TerminalKeysOverAPipe, AKeyReadWaitsForTheKeyAfterOnePresent) {
+  CountingPendingOutput pending;
+  TerminalKeys keys(ReadEnd(), KeyDecoder());
+  keys.SetPendingOutput(&pending);
+  std::thread typist([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Type("q");
+  });
+  EXPECT_EQ(ReadKeys(keys, 1), std::vector<Key>{Plain('Q')});
+  typist.join();
+  EXPECT_EQ(pending.sends, 1);
+}
+
 TEST_F(TerminalKeysOverAPipe, DiscardTypeAheadDropsEverythingWaiting) {
   TerminalKeys keys(ReadEnd(), KeyDecoder());
   Type("abc");

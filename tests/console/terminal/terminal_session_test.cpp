@@ -512,6 +512,28 @@ TEST(TerminalSession, OutputRedirectedKeepsTheEchoOnTheTerminal) {
   Shell("rm -f " + output);
 }
 
+// With standard output redirected the page is drawn on standard input's
+// terminal; a signal that ends the program puts that terminal's colours
+// back too, so that what the shell writes next is in its own.
+TEST(TerminalSession, OutputRedirectedASignalPutsTheColoursBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("sigout", " > /dev/null", TmuxPane::Start::Program, "", "echo after");
+  ASSERT_TRUE(pane.WaitForRawMode());
+  pane.Literal("12");
+  ASSERT_TRUE(pane.WaitFor("12"));
+  const std::string pid = pane.ProgramPid();
+  ASSERT_FALSE(pid.empty());
+  Shell("kill -TERM " + pid);
+  EXPECT_EQ(pane.ExitStatus(), 128 + 15);
+  EXPECT_EQ(pane.SettingsBefore(), pane.SettingsAfter());
+  ASSERT_FALSE(pane.WaitForFile("finished").empty());
+  ASSERT_TRUE(pane.WaitFor("after"));
+  std::string shown;
+  for (const std::string& row : pane.Rows(true))
+    if (row.find("after") != std::string::npos) shown = row;
+  EXPECT_NE(shown.find("\x1b[39m\x1b[49mafter"), std::string::npos) << "the shell's text in the program's colours: " << shown;
+}
+
 TEST(TerminalSession, StoppedAndContinuedTheDialogueGoesOn) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   if (Shell("command -v bash").empty()) GTEST_SKIP() << "bash, the shell with job control, is not installed";
@@ -679,6 +701,58 @@ TEST(TerminalSession, ContinuedInTheBackgroundItStopsUntilBroughtBack) {
   ASSERT_TRUE(pane.WaitFor("Desired gas number? 5")) << pane.Screen();
   pane.Keys("Enter");
   ASSERT_TRUE(pane.WaitFor("Temperature (deg f)? ")) << pane.Screen();
+}
+
+// Started with &, the program stops at its first setting of the terminal;
+// brought to the foreground it takes the terminal and runs as usual.
+TEST(TerminalSession, StartedInTheBackgroundItRunsOnceBroughtBack) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (Shell("command -v bash").empty()) GTEST_SKIP() << "bash, the shell with job control, is not installed";
+  TmuxPane pane("startbg", "", TmuxPane::Start::InteractiveShell);
+  ASSERT_FALSE(StartShell(pane).empty());
+  pane.Literal(std::string(TARVOLIN_BINARY) + " &");
+  pane.Keys("Enter");
+  std::string pid;
+  for (int i = 0; i < 300 && (pid = pane.ProgramPid()).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_FALSE(pid.empty());
+  ASSERT_TRUE(WaitForState(pid, 'T')) << ProcessState(pid);
+  pane.Literal("fg");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? ")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitForRawMode());
+  pane.Literal("5");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? 5")) << pane.Screen();
+  pane.Keys("Enter");
+  EXPECT_TRUE(pane.WaitFor("Temperature (deg f)? ")) << pane.Screen();
+}
+
+// Continued in the background on a terminal whose tostop is set, the
+// program is stopped by its own terminal access; ended there, it writes
+// nothing to the terminal (the write would stop it for good) and ends.
+TEST(TerminalSession, EndedInTheBackgroundUnderTostopItWritesNothingAndEnds) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (Shell("command -v bash").empty()) GTEST_SKIP() << "bash, the shell with job control, is not installed";
+  TmuxPane pane("tostop", "", TmuxPane::Start::InteractiveShell);
+  const std::string before = StartShell(pane);
+  ASSERT_FALSE(before.empty());
+  pane.Literal("stty tostop; " + std::string(TARVOLIN_BINARY));
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
+  const std::string pid = pane.ProgramPid();
+  ASSERT_FALSE(pid.empty());
+  Shell("kill -TSTP " + pid);
+  ASSERT_TRUE(pane.WaitFor("Stopped")) << pane.Screen();
+  pane.Literal("bg");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(" &")) << pane.Screen();
+  for (int i = 0; i < 100 && ProcessState(pid) == 'T'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(WaitForState(pid, 'T')) << ProcessState(pid);
+  pane.Literal("kill %1; while kill -0 " + pid + " 2>/dev/null; do sleep 0.05; done; stty -tostop; stty -a > " +
+               pane.Directory() + "/after");
+  pane.Keys("Enter");
+  EXPECT_EQ(pane.WaitForFile("after"), before) << pane.Screen();
+  EXPECT_TRUE(pane.WaitFor("  Terminated ")) << pane.Screen();
 }
 
 // Keys typed after the answer E reach the shell: the program reads no
