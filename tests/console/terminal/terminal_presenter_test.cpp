@@ -1090,6 +1090,43 @@ TEST(TerminalSignalRestore, ASignalIgnoredAtTheStartStaysIgnored) {
 // Continued after a stop (SIGCONT), the presenter takes nothing it sent
 // before as still shown: the page, the attributes and the cursor's shape
 // go out again, since the reset at the stop put the terminal's own back.
+// The presenter's own ending writes the reset string and takes it back
+// from the signal handlers: the terminal's restore after it, at the exit,
+// writes nothing more.
+TEST(PresenterRestore, TheResetStringGoesOutOnceAtTheEnd) {
+  PseudoTerminal terminal(25, 80);
+  ASSERT_TRUE(terminal.Ok());
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(terminal.slave, STDIN_FILENO);
+    dup2(terminal.slave, STDOUT_FILENO);
+    TerminalSetup setup;
+    if (StartTerminal(setup) != TerminalStatus::Started) _exit(3);
+    TextPage page(12, 40);
+    page.At(1, 1) = Cell{'x', 0x0B};
+    TerminalTarget target;
+    target.fd = STDOUT_FILENO;
+    target.name = "xterm-256color";
+    TerminalPresenter presenter(page, target);
+    presenter.Present();
+    presenter.Restore();
+    RestoreTerminal();  // as at every ending, and at exit
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  TextPage page(12, 40);
+  StringOutput sink;
+  const TerminalPresenter same(page, Target(sink, "xterm-256color"));
+  const std::string reset(same.ResetBytesForTests(), same.ResetLengthForTests());
+  const std::string output = terminal.Output();
+  ASSERT_GE(output.size(), reset.size());
+  EXPECT_EQ(Visible(output.substr(output.size() - reset.size())), Visible(reset)) << Visible(output);
+  EXPECT_EQ(output.find('\0'), std::string::npos) << Visible(output);
+}
+
 TEST(PresenterContinued, TheCursorShapeIsSentAgain) {
   PseudoTerminal terminal(25, 80);
   ASSERT_TRUE(terminal.Ok());
