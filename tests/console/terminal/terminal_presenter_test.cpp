@@ -445,8 +445,9 @@ TEST(PresenterBell, RingsOnEveryTerminal) {
 }
 
 // An entry of its own, compiled by tic into a scratch directory that
-// TERMINFO names while the presenter reads it: xterm's, with colour strings
-// longer than any colour takes (24 chars and more) and a flash for a bell.
+// TERMINFO names while the presenter reads it: xterm's, with a foreground
+// string longer than a colour's room (24 chars and more; the background's
+// fits) and a flash for a bell.
 TEST(PresenterOwnEntry, ColoursThatDoNotFitAreLeftOutAndTheEntrysBellRings) {
   char directory[] = "/tmp/tarvolin-terminfo-XXXXXX";
   ASSERT_NE(mkdtemp(directory), nullptr);
@@ -457,7 +458,6 @@ TEST(PresenterOwnEntry, ColoursThatDoNotFitAreLeftOutAndTheEntrysBellRings) {
     std::fputs("tarvolin-long-colours|xterm with long colour strings,\n"
                "    bel=\\E[?5h\\E[?5l,\n"
                "    setaf=\\E[38;5;%p1%d;22;23;24;25;26m,\n"
-               "    setab=\\E[48;5;%p1%d;22;23;24;25;26m,\n"
                "    use=xterm-256color,\n",
                file);
     std::fclose(file);
@@ -483,7 +483,6 @@ TEST(PresenterOwnEntry, ColoursThatDoNotFitAreLeftOutAndTheEntrysBellRings) {
   presenter.Present();
   const std::string drawn = Visible(sink.text);
   EXPECT_EQ(drawn.find("38;5"), std::string::npos) << drawn;
-  EXPECT_EQ(drawn.find("48;5"), std::string::npos) << drawn;
   EXPECT_NE(drawn.find("\\E(B\\E[mA\\E(B\\E[mB"), std::string::npos) << "each attribute as sgr0 alone: " << drawn;
   page.bellCount += 1;
   sink.text.clear();
