@@ -242,16 +242,20 @@ Outcome Pack(const bool (&holds)[6], const int (&flags)[6]) {
 }
 
 Outcome UnitRelations(long double a, long double b) {
-  // Read afresh for each comparison, so that none is merged or moved.
+  // Read afresh for each comparison, so that none is merged or moved; each
+  // result stored to a volatile before the status word is read, so that
+  // the comparison cannot sink past the read (a result kept in a register
+  // could, and the unit's flags would then be those of no comparison).
   volatile long double va = a, vb = b;
+  volatile bool held;
   bool holds[6];
   int flags[6];
-  ClearUnit(); holds[0] = va == vb; flags[0] = UnitFlags();
-  ClearUnit(); holds[1] = va != vb; flags[1] = UnitFlags();
-  ClearUnit(); holds[2] = va < vb; flags[2] = UnitFlags();
-  ClearUnit(); holds[3] = va <= vb; flags[3] = UnitFlags();
-  ClearUnit(); holds[4] = va > vb; flags[4] = UnitFlags();
-  ClearUnit(); holds[5] = va >= vb; flags[5] = UnitFlags();
+  ClearUnit(); held = va == vb; flags[0] = UnitFlags(); holds[0] = held;
+  ClearUnit(); held = va != vb; flags[1] = UnitFlags(); holds[1] = held;
+  ClearUnit(); held = va < vb; flags[2] = UnitFlags(); holds[2] = held;
+  ClearUnit(); held = va <= vb; flags[3] = UnitFlags(); holds[3] = held;
+  ClearUnit(); held = va > vb; flags[4] = UnitFlags(); holds[4] = held;
+  ClearUnit(); held = va >= vb; flags[5] = UnitFlags(); holds[5] = held;
   return Pack(holds, flags);
 }
 
