@@ -1,7 +1,8 @@
 #include "eos/range_table.h"
 
 #include "eos/calculation_cases.h"
-#include "eos/molar_volume_solver.h"
+#include "eos/range_rows_side_by_side.h"
+#include "eos/range_table_steps.h"
 
 namespace {
 
@@ -18,84 +19,6 @@ bool ComputeRow(SessionState& s, SolverObserver& observer, bool trial) {
     s.Reals() = start;
   }
   return ComputeSelectedCase<CheckEachStore>(s, observer);
-}
-
-bool Due(const SessionState& s, Real temperature) {
-  return s.RangeStep >= 0 ? Load(temperature) <= Load(s.RangeLimit) : Load(temperature) >= Load(s.RangeLimit);
-}
-
-template <class Check>
-Real NextTemperature(const SessionState& s, Real temperature) {
-  return Check::Store(Load(temperature) + Load(s.RangeStep));
-}
-
-// Rows of case 1 or 3 solved side by side: the steps of ComputeCase1 and
-// ComputeCase3 with the solve taken apart, the solves run in step and each
-// iteration's powers of every row's guess formed together, so that the
-// x87 unit works on several rows at once. As one trial with one fault test
-// at its end, on copies of the session's Reals, one a row; the lanes share
-// the session's gas table.
-constexpr int kLanes = 4;
-
-struct SideBySide {
-  explicit SideBySide(const SessionState& s) {
-    for (SessionState& lane : lanes) lane = s;
-  }
-  SessionState lanes[kLanes];
-};
-
-// The rows due from Temperature on, at most kLanes, computed into the
-// lanes in order; 0 when a row faulted or its solve ended otherwise than
-// converged, with the flags then cleared and the session untouched: those
-// rows go one at a time. Each lane starts from the session as it is before
-// the first of them: a row writes every variable it reads but the given
-// values, so the rows before it change nothing it computes but its
-// temperature, which each lane is given.
-int ComputeSideBySide(const SessionState& s, SolverObserver& observer, SideBySide& side) {
-  Real temperature[kLanes] = {s.Temperature};
-  int rows = 1;
-  while (rows < kLanes) {
-    const Real next = NextTemperature<CheckAfterRun>(s, temperature[rows - 1]);
-    if (next == temperature[rows - 1] || !Due(s, next)) break;
-    temperature[rows++] = next;
-  }
-  for (int k = 0; k < rows; ++k) {
-    SessionState& lane = side.lanes[k];
-    lane.Reals() = s.Reals();
-    lane.Temperature = temperature[k];
-    AbsoluteConditions<CheckAfterRun>(lane);
-    StartMolarVolume<CheckAfterRun>(lane);
-  }
-  Real guesses[kLanes];
-  GuessPowers powers[kLanes];
-  bool solving[kLanes] = {};
-  for (int k = 0; k < rows; ++k) solving[k] = true;
-  bool converged = true;
-  for (int iteration = 1, left = rows; left > 0 && converged; ++iteration) {
-    int count = 0;
-    for (int k = 0; k < rows; ++k)
-      if (solving[k]) guesses[count++] = side.lanes[k].Guess;
-    PowersOfReals(guesses, count, powers);
-    for (int k = 0, j = 0; k < rows; ++k) {
-      if (!solving[k]) continue;
-      const NewtonStep step = NewtonIteration<CheckAfterRun>(side.lanes[k], observer, iteration, powers[j++]);
-      if (step == NewtonStep::Again) continue;
-      solving[k] = false;
-      --left;
-      if (step == NewtonStep::GaveUp) converged = false;
-    }
-  }
-  if (converged) {
-    for (int k = 0; k < rows; ++k) {
-      if (ChoiceNumber(s.CaseNumber) == 1)
-        MassFromMolarVolume<CheckAfterRun>(side.lanes[k]);
-      else
-        VolumeFromMolarVolume<CheckAfterRun>(side.lanes[k]);
-    }
-  }
-  if (converged && !ArithmeticFaultsPending()) return rows;
-  ClearArithmeticFaults();
-  return 0;
 }
 
 }  // namespace
