@@ -135,12 +135,23 @@ def main():
         what, arguments, data, environment = job
         return run(linux, arguments, data, environment), run(windows, arguments, data, environment)
 
+    # Under wine on a loaded machine a run has been seen to lose its whole
+    # standard output once and give it in full when run again; a run that
+    # differs is run again twice on its own, and only a difference that
+    # stays counts. One that goes away is listed all the same.
     differences = 0
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
         for job, (on_linux, on_windows) in zip(jobs, pool.map(compare, jobs)):
-            if on_linux != on_windows:
-                differences += 1
-                print("%s: %s" % (job[0], describe(on_linux, on_windows)))
+            if on_linux == on_windows:
+                continue
+            what, arguments, data, environment = job
+            first = describe(on_linux, on_windows)
+            again = [run(windows, arguments, data, environment) for _ in range(2)]
+            if all(rerun == on_linux for rerun in again):
+                print("%s: %s; the same as Linux's when run again twice (wine)" % (what, first))
+                continue
+            differences += 1
+            print("%s: %s" % (what, first))
     print("%d runs through both builds (%d transcripts, %d dialogues, %d NO87 values, %d states, "
           "%d command lines): %d differences"
           % (len(jobs), len(list((SOURCE / "tests" / "transcripts").glob("*.in"))), sessions,
