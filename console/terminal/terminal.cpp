@@ -224,8 +224,6 @@ TerminalStatus StartTerminal(TerminalSetup& setup) {
     if (terminalRows <= 0) terminalRows = 25;
     if (terminalColumns <= 0) terminalColumns = 80;
   }
-  setup.terminalRows = terminalRows;
-  setup.terminalColumns = terminalColumns;
   if (!PageGeometry(terminalRows, terminalColumns, setup.rows, setup.columns)) {
     setup.rows = 25;
     setup.columns = 80;

@@ -24,9 +24,6 @@ struct TerminalSetup {
   // The page: R rows, W columns. 25 x 80 when there is no screen.
   int rows = 25;
   int columns = 80;
-  // The terminal's own size at start (0 when there is no screen).
-  int terminalRows = 0;
-  int terminalColumns = 0;
   // The bytes already waiting on the keyboard when raw mode started: typed
   // under the cooked settings, which turned Enter into a line feed.
   int typedBeforeStart = 0;

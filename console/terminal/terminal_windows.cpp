@@ -159,8 +159,6 @@ TerminalStatus StartTerminal(TerminalSetup& setup) {
   int terminalRows = 25;
   int terminalColumns = 80;
   TerminalSize(screenFd, terminalRows, terminalColumns);
-  setup.terminalRows = terminalRows;
-  setup.terminalColumns = terminalColumns;
   g_rows = terminalRows;
   g_columns = terminalColumns;
   if (!PageGeometry(terminalRows, terminalColumns, setup.rows, setup.columns)) {
