@@ -670,6 +670,19 @@ TEST(TerminalSession, AStoppedJobEndsOnTheSignalsThatEndARunningOne) {
   }
 }
 
+// Stops the program in the pane's shell, continues it in the background,
+// and waits until its own terminal access has stopped it again.
+void ContinueInTheBackground(TmuxPane& pane, const std::string& pid) {
+  Shell("kill -TSTP " + pid);
+  ASSERT_TRUE(pane.WaitFor("Stopped")) << pane.Screen();
+  pane.Literal("bg");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor(" &")) << pane.Screen();
+  // Running, then stopped again.
+  for (int i = 0; i < 100 && ProcessState(pid) == 'T'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(WaitForState(pid, 'T')) << ProcessState(pid);
+}
+
 // Continued in the background, the program stops again at its first
 // terminal access; brought to the foreground it goes on.
 TEST(TerminalSession, ContinuedInTheBackgroundItStopsUntilBroughtBack) {
@@ -684,14 +697,8 @@ TEST(TerminalSession, ContinuedInTheBackgroundItStopsUntilBroughtBack) {
   ASSERT_TRUE(pane.WaitFor("Desired gas number? 5"));
   const std::string pid = pane.ProgramPid();
   ASSERT_FALSE(pid.empty());
-  Shell("kill -TSTP " + pid);
-  ASSERT_TRUE(pane.WaitFor("Stopped")) << pane.Screen();
-  pane.Literal("bg");
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor(" &")) << pane.Screen();
-  // Running, then stopped again by its own terminal access.
-  for (int i = 0; i < 100 && ProcessState(pid) == 'T'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(WaitForState(pid, 'T')) << ProcessState(pid);
+  ContinueInTheBackground(pane, pid);
+  if (::testing::Test::HasFatalFailure()) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(ProcessState(pid), 'T');
   EXPECT_EQ(pane.Screen().find(">>> TARVOLIN <<<"), std::string::npos) << "drawn from the background\n" << pane.Screen();
@@ -741,13 +748,8 @@ TEST(TerminalSession, EndedInTheBackgroundUnderTostopItWritesNothingAndEnds) {
   ASSERT_TRUE(pane.WaitFor("Desired gas number? "));
   const std::string pid = pane.ProgramPid();
   ASSERT_FALSE(pid.empty());
-  Shell("kill -TSTP " + pid);
-  ASSERT_TRUE(pane.WaitFor("Stopped")) << pane.Screen();
-  pane.Literal("bg");
-  pane.Keys("Enter");
-  ASSERT_TRUE(pane.WaitFor(" &")) << pane.Screen();
-  for (int i = 0; i < 100 && ProcessState(pid) == 'T'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(WaitForState(pid, 'T')) << ProcessState(pid);
+  ContinueInTheBackground(pane, pid);
+  if (::testing::Test::HasFatalFailure()) return;
   pane.Literal("kill %1; while kill -0 " + pid + " 2>/dev/null; do sleep 0.05; done; stty -tostop; stty -a > " +
                pane.Directory() + "/after");
   pane.Keys("Enter");
