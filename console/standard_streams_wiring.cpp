@@ -8,6 +8,7 @@
 #include "console/input/redirected_keys.h"
 #include "console/output/output_stream.h"
 #include "console/program_ending.h"
+#include "console/standard_streams_common.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_charset.h"
 #include "console/terminal/terminal_keys.h"
@@ -19,10 +20,7 @@
 int RunOnStandardStreams(void (*mainProgram)(Console&)) {
   TerminalSetup setup;
   const TerminalStatus terminal = StartTerminal(setup);
-  if (terminal == TerminalStatus::TooSmall) {
-    WriteAll(STDERR_FILENO, kTerminalTooSmallMessage, sizeof kTerminalTooSmallMessage - 1);
-    return 255;
-  }
+  if (terminal == TerminalStatus::TooSmall) return RefuseTooSmallScreen();
   const bool utf8 = LocaleUsesUtf8();
 
   FileOutput output(STDOUT_FILENO);
@@ -43,20 +41,12 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
     TerminalTarget target;
     target.fd = setup.screenFd;
     target.utf8 = utf8;
-    // The common convention: set and not empty, no colours.
-    const char* noColour = std::getenv("NO_COLOR");
-    target.colours = noColour == nullptr || noColour[0] == '\0';
+    target.colours = ColoursWanted();
     presenter.emplace(console.page, target);
     console.presenter = &*presenter;
   }
 
   ProgramEnding ended;
   const int status = RunProgram(console, std::getenv("NO87"), mainProgram, &ended);
-  if (!setup.inputIsTerminal) redirectedKeys.ReturnUnread();
-  // The terminal comes back first: standard error may be that terminal.
-  RestoreTerminal();
-  char line[kFailureLineSize];
-  if (const std::size_t length = FailureLine(ended, line, sizeof line); length > 0)
-    WriteAll(STDERR_FILENO, line, length);
-  return status;
+  return FinishRun(status, ended, redirectedKeys, setup.inputIsTerminal);
 }

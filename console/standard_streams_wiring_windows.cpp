@@ -12,6 +12,7 @@
 #include "console/input/redirected_keys.h"
 #include "console/output/output_stream.h"
 #include "console/program_ending.h"
+#include "console/standard_streams_common.h"
 #include "console/standard_streams_wiring.h"
 #include "console/terminal/console_keys.h"
 #include "console/terminal/console_presenter.h"
@@ -40,10 +41,7 @@ const StartOfProgram g_startOfProgram;
 int RunOnStandardStreams(void (*mainProgram)(Console&)) {
   TerminalSetup setup;
   const TerminalStatus terminal = StartTerminal(setup);
-  if (terminal == TerminalStatus::TooSmall) {
-    WriteAll(STDERR_FILENO, kTerminalTooSmallMessage, sizeof kTerminalTooSmallMessage - 1);
-    return 255;
-  }
+  if (terminal == TerminalStatus::TooSmall) return RefuseTooSmallScreen();
 
   FileOutput output(STDOUT_FILENO);
   FileInput input(STDIN_FILENO);
@@ -59,9 +57,7 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
   std::optional<TerminalPresenter> sequences;
   std::optional<ConsolePresenter> cells;
   if (terminal == TerminalStatus::Started) {
-    // The common convention: set and not empty, no colours.
-    const char* noColour = std::getenv("NO_COLOR");
-    const bool colours = noColour == nullptr || noColour[0] == '\0';
+    const bool colours = ColoursWanted();
     if (ConsoleTakesSequences() && !ConsoleIsWine()) {
       TerminalTarget target;
       target.fd = setup.screenFd;
@@ -80,11 +76,5 @@ int RunOnStandardStreams(void (*mainProgram)(Console&)) {
   const bool no87Set = ExactEnvironmentValue("NO87", no87);
   ProgramEnding ended;
   const int status = RunProgram(console, no87Set ? no87.c_str() : nullptr, mainProgram, &ended);
-  if (!setup.inputIsTerminal) redirectedKeys.ReturnUnread();
-  // The console comes back first: standard error may be that console.
-  RestoreTerminal();
-  char line[kFailureLineSize];
-  if (const std::size_t length = FailureLine(ended, line, sizeof line); length > 0)
-    WriteAll(STDERR_FILENO, line, length);
-  return status;
+  return FinishRun(status, ended, redirectedKeys, setup.inputIsTerminal);
 }
