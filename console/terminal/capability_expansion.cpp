@@ -37,12 +37,9 @@ std::size_t ExpandParameters(const char* capability, int first, int second, char
   int depth = 0;
   Expansion expansion(out, capacity);
   for (const char* next = capability; *next != '\0'; ++next) {
-    if (next[0] == '$' && next[1] == '<') {
-      const char* close = std::strchr(next, '>');
-      if (close != nullptr) {
-        next = close;
-        continue;
-      }
+    if (const char* close = PaddingEnd(next); close != nullptr) {
+      next = close;
+      continue;
     }
     if (*next != '%') {
       if (!expansion.Put(next, 1)) return 0;

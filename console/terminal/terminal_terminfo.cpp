@@ -4,6 +4,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include "console/terminal/capability_expansion.h"
+
 bool LoadTerminfo(const char* name, int fd) {
   UnloadTerminfo();
   int status = 0;
@@ -37,16 +39,11 @@ bool TerminfoFlag(const char* capability) { return cur_term != nullptr && tigetf
 std::size_t ExpandCapability(const char* capability, int first, int second, char* out, std::size_t capacity) {
   const char* expanded = tiparm(capability, first, second);
   if (expanded == nullptr) return 0;
-  // Padding ($<5>, $<2*/>) is for real serial terminals; terminal windows
-  // need none, and honouring it would mean sleeping.
   std::size_t length = 0;
   for (const char* next = expanded; *next != '\0'; ++next) {
-    if (next[0] == '$' && next[1] == '<') {
-      const char* close = std::strchr(next, '>');
-      if (close != nullptr) {
-        next = close;
-        continue;
-      }
+    if (const char* close = PaddingEnd(next); close != nullptr) {
+      next = close;
+      continue;
     }
     if (length + 1 >= capacity) return 0;
     out[length++] = *next;
