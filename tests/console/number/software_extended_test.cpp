@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/console/number/software_outcome.h"
+
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
 #define SOFTWARE_EXTENDED_TEST_HAS_X87 1
 #else
@@ -38,20 +40,6 @@ using E = SoftwareExtended;
 constexpr int kBias = 16383;
 
 E Bits(std::uint16_t signAndExponent, std::uint64_t significand) { return E::FromBits(signAndExponent, significand); }
-
-// A result: its bits and the flags raised, in the software constants.
-struct Outcome {
-  std::uint16_t signAndExponent = 0;
-  std::uint64_t significand = 0;
-  int flags = 0;
-  bool operator==(const Outcome&) const = default;
-};
-
-std::string Hex(E value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04X:%016llX", value.SignAndExponent(), static_cast<unsigned long long>(value.Significand()));
-  return text;
-}
 
 std::string FlagText(int flags) {
   std::string text;

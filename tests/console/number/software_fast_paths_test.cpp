@@ -16,35 +16,23 @@
 
 #include "console/number/software_extended.h"
 #include "console/number/wide_division.h"
+#include "tests/console/number/software_outcome.h"
 
 namespace {
 
 using E = SoftwareExtended;
 
-struct Outcome {
-  std::uint16_t signAndExponent;
-  std::uint64_t significand;
-  int flags;
-  bool operator==(const Outcome&) const = default;
-};
-
 template <typename Operation>
 Outcome Run(Operation operation) {
   ClearSoftwareFlags(kSoftwareAllFlags);
   const E result = operation();
-  return {result.SignAndExponent(), result.Significand(), SoftwareFlagsRaised(kSoftwareAllFlags)};
-}
-
-std::string Text(E value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04X:%016llX", value.SignAndExponent(), static_cast<unsigned long long>(value.Significand()));
-  return text;
+  return OutcomeOf(result, SoftwareFlagsRaised(kSoftwareAllFlags));
 }
 
 std::string Text(const Outcome& outcome) {
   char flags[8];
   std::snprintf(flags, sizeof flags, " %02X", outcome.flags);
-  return Text(E::FromBits(outcome.signAndExponent, outcome.significand)) + flags;
+  return Hex(E::FromBits(outcome.signAndExponent, outcome.significand)) + flags;
 }
 
 // Every operator against its general path on one pair; the differences
@@ -62,7 +50,7 @@ void CheckPair(E a, E b, long long& failures, std::string& first) {
   for (const auto& result : results) {
     if (result.fast == result.general) continue;
     if (++failures <= 10) {
-      first += Text(a) + " " + result.name + " " + Text(b) + ": operator " + Text(result.fast) + ", general " +
+      first += Hex(a) + " " + result.name + " " + Hex(b) + ": operator " + Text(result.fast) + ", general " +
                Text(result.general) + "\n";
     }
   }

@@ -11,18 +11,11 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/console/number/software_outcome.h"
+
 namespace {
 
 using E = SoftwareExtended;
-
-struct Outcome {
-  std::uint16_t signAndExponent;
-  std::uint64_t significand;
-  int flags;
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome Taken(E value, int flags) { return {value.SignAndExponent(), value.Significand(), flags}; }
 
 TEST(SoftwarePowersOfReal, EachPowerIsTheProductOfTheLoadedReal) {
   long long checked = 0, failed = 0;
@@ -42,8 +35,8 @@ TEST(SoftwarePowersOfReal, EachPowerIsTheProductOfTheLoadedReal) {
     const int squareFlags = SoftwareFlagsRaised(kSoftwareAllFlags);
     const E fourth = square * square, third = square * base;
     const int allFlags = SoftwareFlagsRaised(kSoftwareAllFlags);
-    const Outcome want[3] = {Taken(fourth, allFlags), Taken(third, allFlags), Taken(square, squareFlags)};
-    const Outcome got[3] = {Taken(fast.fourth, fastFlags), Taken(fast.third, fastFlags), Taken(fast.second, 0)};
+    const Outcome want[3] = {OutcomeOf(fourth, allFlags), OutcomeOf(third, allFlags), OutcomeOf(square, squareFlags)};
+    const Outcome got[3] = {OutcomeOf(fast.fourth, fastFlags), OutcomeOf(fast.third, fastFlags), OutcomeOf(fast.second, 0)};
     for (int k = 0; k < 3; ++k) {
       ++checked;
       if (got[k] == want[k]) continue;
