@@ -2,13 +2,26 @@
 
 #include <cmath>
 
-template <class Check>
-void StartMolarVolume(SessionState& s) {
+GasTerms GasTermsOf(const SessionState& s) {
   const GasRecord& gas = s.Gas();
+  GasTerms terms;
+  terms.R = Load(s.GasConstant);
+  terms.A0 = Load(gas.A0);
+  terms.c = Load(gas.c);
+  const Extended a = Load(gas.a), B0 = Load(gas.B0), b = Load(gas.b);
+  terms.cbB0 = (terms.c * b) * B0;
+  terms.cB0 = terms.c * B0;
+  terms.negRbB0 = ((-terms.R) * b) * B0;
+  terms.aA0 = a * terms.A0;
+  terms.B0R = B0 * terms.R;
+  return terms;
+}
+
+template <class Check>
+void StartMolarVolume(SessionState& s, const GasTerms& g) {
   const Extended T = Load(s.TemperatureK);
   const Extended P = Load(s.PressureAtm);
-  const Extended R = Load(s.GasConstant);
-  const Extended A0 = Load(gas.A0), a = Load(gas.a), B0 = Load(gas.B0), b = Load(gas.b), c = Load(gas.c);
+  const Extended R = g.R;
 
   // Step 1: the coefficients of
   //   f(v) = -P v^4 + R T v^3 + (B0 R T - R c/T^2 - A0) v^2
@@ -23,25 +36,33 @@ void StartMolarVolume(SessionState& s) {
   // last bits; T * T is exact in the extended format, and the two give the
   // same three coefficients for every Real temperature of every gas
   // (tests/exhaustive, the squares), for one multiplication in place of a
-  // logarithm and an exponential.
+  // logarithm and an exponential. The products of the gas's constants are
+  // the formulas' own, formed in GasTermsOf; R T is formed once for the two
+  // formulas that begin with it.
   const Extended T2 = T * T;
-  s.Coef0 = Check::Store((((c * b) * B0) / T2) * R);
-  s.Coef1 = Check::Store(((((-R) * b) * B0) * T - ((c * B0) / T2) * R) + (a * A0));
-  s.Coef2 = Check::Store((((B0 * R) * T) - ((c / T2) * R)) - A0);
-  s.Coef3 = Check::Store(R * T);
+  const Extended RT = R * T;
+  s.Coef0 = Check::Store((g.cbB0 / T2) * R);
+  s.Coef1 = Check::Store(((g.negRbB0 * T) - ((g.cB0 / T2) * R)) + g.aA0);
+  s.Coef2 = Check::Store(((g.B0R * T) - ((g.c / T2) * R)) - g.A0);
+  s.Coef3 = Check::Store(RT);
   s.Coef4 = Check::Store(-P);
 
   // Step 2: start from the ideal-gas molar volume.
-  s.Guess = Check::Store((R * T) / P);
+  s.Guess = Check::Store(RT / P);
+}
+
+template <class Check>
+void StartMolarVolume(SessionState& s) {
+  StartMolarVolume<Check>(s, GasTermsOf(s));
 }
 
 template <class Check>
 NewtonStep NewtonIteration(SessionState& s, SolverObserver& observer, int iteration, const GuessPowers& p) {
   const Extended G = Load(s.Guess);
-  s.Residual = Check::Store((((p.fourth * Load(s.Coef4)) + (p.third * Load(s.Coef3))) + (p.second * Load(s.Coef2))) +
-                            (Load(s.Coef1) * G) + Load(s.Coef0));
-  s.Slope = Check::Store((((p.third * Load(s.Coef4)) * 4) + ((p.second * Load(s.Coef3)) * 3)) +
-                         ((Load(s.Coef2) * G) * 2) + Load(s.Coef1));
+  // Each coefficient loaded once for both formulas.
+  const Extended C4 = Load(s.Coef4), C3 = Load(s.Coef3), C2 = Load(s.Coef2), C1 = Load(s.Coef1);
+  s.Residual = Check::Store((((p.fourth * C4) + (p.third * C3)) + (p.second * C2)) + (C1 * G) + Load(s.Coef0));
+  s.Slope = Check::Store((((p.third * C4) * 4) + ((p.second * C3) * 3)) + ((C2 * G) * 2) + C1);
   s.MolarVolume = Check::Store(G - (Load(s.Residual) / Load(s.Slope)));
 
   // The line shows the difference rounded to a Real; the test below
@@ -77,6 +98,7 @@ bool SolveMolarVolumeWith(SessionState& s, SolverObserver& observer) {
 
 template void StartMolarVolume<CheckEachStore>(SessionState&);
 template void StartMolarVolume<CheckAfterRun>(SessionState&);
+template void StartMolarVolume<CheckAfterRun>(SessionState&, const GasTerms&);
 template NewtonStep NewtonIteration<CheckEachStore>(SessionState&, SolverObserver&, int, const GuessPowers&);
 template NewtonStep NewtonIteration<CheckAfterRun>(SessionState&, SolverObserver&, int, const GuessPowers&);
 template bool SolveMolarVolumeWith<CheckEachStore>(SessionState&, SolverObserver&);

@@ -25,6 +25,20 @@ enum class NewtonStep { Again, Converged, GaveUp };
 using GuessPowers = RealPowers;
 template <class Check>
 void StartMolarVolume(SessionState& state);
+// The first step's products that depend on the gas and R alone, not on
+// the temperature or the pressure: formed once for rows solved side by
+// side, then given to each row's start, which then equals the one above.
+struct GasTerms {
+  Extended R, A0, c;
+  Extended cbB0;     // (c b) B0
+  Extended cB0;      // c B0
+  Extended negRbB0;  // ((-R) b) B0
+  Extended aA0;      // a A0
+  Extended B0R;      // B0 R
+};
+GasTerms GasTermsOf(const SessionState& state);
+template <class Check>
+void StartMolarVolume(SessionState& state, const GasTerms& terms);
 GuessPowers PowersOfGuess(const SessionState& state);
 template <class Check>
 [[nodiscard]] NewtonStep NewtonIteration(SessionState& state, SolverObserver& observer, int iteration, const GuessPowers& powers);

@@ -12,12 +12,23 @@ int ComputeSideBySide(const SessionState& s, SolverObserver& observer, SideBySid
     if (next == temperature[rows - 1] || !Due(s, next)) break;
     temperature[rows++] = next;
   }
+  // The rows differ in their temperature alone: what follows from the
+  // gas and the given pressure is formed once, by the same formulas, for
+  // all of them.
+  SessionState& first = side.lanes[0];
+  first.Reals() = s.Reals();
+  first.Temperature = temperature[0];
+  GaugeToAbsolute<CheckAfterRun>(first);
+  const GasTerms terms = GasTermsOf(first);
   for (int k = 0; k < rows; ++k) {
     SessionState& lane = side.lanes[k];
-    lane.Reals() = s.Reals();
-    lane.Temperature = temperature[k];
-    AbsoluteConditions<CheckAfterRun>(lane);
-    StartMolarVolume<CheckAfterRun>(lane);
+    if (k != 0) {
+      lane.Reals() = s.Reals();
+      lane.Temperature = temperature[k];
+      lane.PressureAtm = first.PressureAtm;
+    }
+    FahrenheitToKelvin<CheckAfterRun>(lane);
+    StartMolarVolume<CheckAfterRun>(lane, terms);
   }
   Real guesses[kLanes];
   GuessPowers powers[kLanes];
