@@ -231,24 +231,24 @@ SoftwareExtended SoftwareExtended::DivideNormalized(unsigned sign, int ea, std::
 
 SoftwareExtended SoftwareExtended::AddGeneral(SoftwareExtended a, SoftwareExtended b, unsigned flip) {
   if (BothNormal(a, b)) {
-    return AddNormalized(a.signAndExponent_ >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
-                         ((b.signAndExponent_ ^ flip) >> 15) & 1, b.signAndExponent_ & 0x7FFF, b.significand_);
+    return AddNormalized(a.parts_.sign, static_cast<int>(a.parts_.exponent), a.parts_.significand, b.parts_.sign ^ flip,
+                         static_cast<int>(b.parts_.exponent), b.parts_.significand);
   }
   return AddEdge(a, b, flip);
 }
 
 SoftwareExtended SoftwareExtended::GeneralProduct(SoftwareExtended a, SoftwareExtended b) {
   if (BothNormal(a, b)) {
-    return MultiplyNormalized((a.signAndExponent_ ^ b.signAndExponent_) >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
-                              b.signAndExponent_ & 0x7FFF, b.significand_);
+    return MultiplyNormalized(a.parts_.sign ^ b.parts_.sign, static_cast<int>(a.parts_.exponent), a.parts_.significand,
+                              static_cast<int>(b.parts_.exponent), b.parts_.significand);
   }
   return MultiplyEdge(a, b);
 }
 
 SoftwareExtended SoftwareExtended::GeneralQuotient(SoftwareExtended a, SoftwareExtended b) {
   if (BothNormal(a, b)) {
-    return DivideNormalized((a.signAndExponent_ ^ b.signAndExponent_) >> 15, a.signAndExponent_ & 0x7FFF, a.significand_,
-                            b.signAndExponent_ & 0x7FFF, b.significand_);
+    return DivideNormalized(a.parts_.sign ^ b.parts_.sign, static_cast<int>(a.parts_.exponent), a.parts_.significand,
+                            static_cast<int>(b.parts_.exponent), b.parts_.significand);
   }
   return DivideEdge(a, b);
 }
@@ -296,7 +296,7 @@ SoftwareExtended SoftwareExtended::AddEdge(SoftwareExtended a, SoftwareExtended 
   const Kind ka = KindOf(a), kb = KindOf(b);
   if (ka == Kind::kRefused || kb == Kind::kRefused) return Invalid();
   if (ka == Kind::kNaN || kb == Kind::kNaN) return PropagateNaN(a, ka, b, kb);
-  const unsigned sa = SignOf(a), sb = SignOf(b) ^ (flip >> 15);
+  const unsigned sa = SignOf(a), sb = SignOf(b) ^ flip;
   if (ka == Kind::kInfinite) return kb == Kind::kInfinite && sa != sb ? Invalid() : Infinity(sa);
   if (kb == Kind::kInfinite) return Infinity(sb);
   if (ka == Kind::kZero && kb == Kind::kZero) return Zero(sa & sb);

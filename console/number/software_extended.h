@@ -38,6 +38,7 @@
 #include "console/number/software_extended_internal.h"
 #include "console/number/software_product_in_window.h"
 #include "console/number/software_quotient_in_window.h"
+#include "console/number/software_scaled_in_window.h"
 #include "console/number/software_sum_in_window.h"
 
 namespace software_extended_internal {
@@ -51,7 +52,7 @@ constexpr int LeadingZeros(Wide value) {
 // unit loads it: its bits in the extended format.
 
 template <int kFractionBits, int kExponentBits, typename Bits>
-constexpr Encoding LoadNarrow(Bits bits) {
+constexpr Parts LoadNarrow(Bits bits) {
   constexpr int kNarrowBias = (1 << (kExponentBits - 1)) - 1;
   constexpr int kExponentMask = (1 << kExponentBits) - 1;
   const std::uint16_t sign = static_cast<std::uint16_t>((bits >> (kFractionBits + kExponentBits)) << 15);
@@ -59,21 +60,20 @@ constexpr Encoding LoadNarrow(Bits bits) {
   if (static_cast<unsigned>(exponent - 1) < static_cast<unsigned>(kExponentMask - 1)) {
     // A normal value, the one the formulas load: the fraction right below
     // the integer bit, the exponent's own bits shifted out above it.
-    return {static_cast<std::uint16_t>(sign | (exponent - kNarrowBias + kBias)),
-            kIntegerBit | (static_cast<std::uint64_t>(bits) << (63 - kFractionBits))};
+    return PartsOfBits(static_cast<std::uint16_t>(sign | (exponent - kNarrowBias + kBias)), kIntegerBit | (static_cast<std::uint64_t>(bits) << (63 - kFractionBits)));
   }
   const std::uint64_t fraction = static_cast<std::uint64_t>(bits) & ((std::uint64_t{1} << kFractionBits) - 1);
   // The fraction's bits right below the integer bit.
   const std::uint64_t aligned = fraction << (63 - kFractionBits);
   if (exponent == kExponentMask) {
-    if (fraction == 0) return {static_cast<std::uint16_t>(sign | 0x7FFF), kIntegerBit};
+    if (fraction == 0) return PartsOfBits(static_cast<std::uint16_t>(sign | 0x7FFF), kIntegerBit);
     if ((aligned & kQuietBit) == 0) Raise(kSoftwareInvalid);
-    return {static_cast<std::uint16_t>(sign | 0x7FFF), kIntegerBit | kQuietBit | aligned};
+    return PartsOfBits(static_cast<std::uint16_t>(sign | 0x7FFF), kIntegerBit | kQuietBit | aligned);
   }
-  if (fraction == 0) return {sign, 0};
+  if (fraction == 0) return PartsOfBits(sign, 0);
   // A denormal of the narrow format is a normal extended value.
   const int shift = std::countl_zero(aligned);
-  return {static_cast<std::uint16_t>(sign | (1 - kNarrowBias + kBias - shift)), aligned << shift};
+  return PartsOfBits(static_cast<std::uint16_t>(sign | (1 - kNarrowBias + kBias - shift)), aligned << shift);
 }
 
 }  // namespace software_extended_internal
@@ -95,8 +95,7 @@ class SoftwareExtended {
     }
     if (magnitude == 0) return;
     const int shift = std::countl_zero(magnitude);
-    significand_ = magnitude << shift;
-    signAndExponent_ = static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (software_extended_internal::kBias + 63 - shift));
+    parts_ = {magnitude << shift, static_cast<std::uint32_t>(software_extended_internal::kBias + 63 - shift), negative ? 1u : 0u};
   }
 
   // Exact, as the unit loads a float or a double; a signaling NaN is
@@ -108,10 +107,10 @@ class SoftwareExtended {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     const std::uint32_t exponent = (bits >> 23) & 0xFF;
     if (exponent - 1 < 254) {
-      significand_ = software_extended_internal::kIntegerBit | (static_cast<std::uint64_t>(bits) << 40);
-      signAndExponent_ = static_cast<std::uint16_t>(((bits >> 16) & 0x8000) | (exponent + (software_extended_internal::kBias - 127)));
+      parts_ = {software_extended_internal::kIntegerBit | (static_cast<std::uint64_t>(bits) << 40),
+                exponent + (software_extended_internal::kBias - 127), bits >> 31};
     } else {
-      *this = SoftwareExtended(software_extended_internal::LoadNarrow<23, 8>(bits));
+      parts_ = software_extended_internal::LoadNarrow<23, 8>(bits);
     }
   }
   constexpr SoftwareExtended(double value)  // NOLINT(google-explicit-constructor)
@@ -119,13 +118,12 @@ class SoftwareExtended {
 
   // The format's bits as they stand, any encoding.
   static constexpr SoftwareExtended FromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
-    SoftwareExtended result;
-    result.signAndExponent_ = signAndExponent;
-    result.significand_ = significand;
-    return result;
+    return SoftwareExtended(software_extended_internal::PartsOfBits(signAndExponent, significand));
   }
-  constexpr std::uint16_t SignAndExponent() const { return signAndExponent_; }
-  constexpr std::uint64_t Significand() const { return significand_; }
+  // A value in the parts the fast paths form.
+  static constexpr SoftwareExtended FromParts(software_extended_internal::Parts parts) { return SoftwareExtended(parts); }
+  constexpr std::uint16_t SignAndExponent() const { return static_cast<std::uint16_t>((parts_.sign << 15) | parts_.exponent); }
+  constexpr std::uint64_t Significand() const { return parts_.significand; }
 
   // Rounded to nearest even, with gradual underflow and overflow to
   // infinity; a NaN keeps its sign and the leading bits of its payload.
@@ -133,19 +131,17 @@ class SoftwareExtended {
     // A normal value whose float is normal and below the largest binade,
     // the store every formula ends in, here; the rest in
     // software_extended.cpp.
-    constexpr int kLeast = software_extended_internal::kBias - 126, kMost = software_extended_internal::kBias + 127;
-    const int exponent = signAndExponent_ & 0x7FFF;
-    if (static_cast<unsigned>(exponent - kLeast) < static_cast<unsigned>(kMost - kLeast) &&
-        (significand_ & software_extended_internal::kIntegerBit) != 0) {
+    constexpr unsigned kLeast = software_extended_internal::kBias - 126, kMost = software_extended_internal::kBias + 127;
+    const std::uint64_t significand = parts_.significand;
+    if (parts_.exponent - kLeast < kMost - kLeast) {
       // One place right, the bit shifted out kept as a sticky 1, so that
       // the rounding's addition cannot carry out of the word.
-      const std::uint64_t halved = (significand_ >> 1) | (significand_ & 1);
+      const std::uint64_t halved = (significand >> 1) | (significand & 1);
       // 24 bits rounded to nearest even: 2^24 when the rounding carried.
       const std::uint64_t kept = (halved + 0x3FFFFFFFFFu + ((halved >> 39) & 1)) >> 39;
-      if ((significand_ & 0xFFFFFFFFFFu) != 0) software_extended_internal::Raise(kSoftwareInexact);
+      software_extended_internal::RaiseInexactFor(significand & 0xFFFFFFFFFFu);
       // The integer bit, and a carry, add into the exponent field.
-      const std::uint32_t bits = (static_cast<std::uint32_t>(signAndExponent_ >> 15) << 31) +
-                                 (static_cast<std::uint32_t>(exponent - kLeast) << 23) + static_cast<std::uint32_t>(kept);
+      const std::uint32_t bits = (parts_.sign << 31) + ((parts_.exponent - kLeast) << 23) + static_cast<std::uint32_t>(kept);
       return std::bit_cast<float>(bits);
     }
     return FloatOutOfTheNormalRange();
@@ -158,23 +154,23 @@ class SoftwareExtended {
   std::uint64_t ToCount() const;
 
   friend SoftwareExtended operator+(SoftwareExtended a, SoftwareExtended b) { return Add(a, b, 0); }
-  friend SoftwareExtended operator-(SoftwareExtended a, SoftwareExtended b) { return Add(a, b, 0x8000); }
+  friend SoftwareExtended operator-(SoftwareExtended a, SoftwareExtended b) { return Add(a, b, 1); }
   friend SoftwareExtended operator*(SoftwareExtended a, SoftwareExtended b) {
     using namespace software_extended_internal;
-    if (InWindow(a.signAndExponent_, a.significand_, b.signAndExponent_, b.significand_)) {
-      return SoftwareExtended(ProductInWindow(a.signAndExponent_, a.significand_, b.signAndExponent_, b.significand_));
+    if (InWindow(a.parts_, b.parts_)) {
+      if (KnownPowerOfTwo(b.parts_)) return SoftwareExtended(ScaledInWindow(a.parts_, b.parts_));
+      return SoftwareExtended(ProductInWindow(a.parts_, b.parts_));
     }
     return GeneralProduct(a, b);
   }
   friend SoftwareExtended operator/(SoftwareExtended a, SoftwareExtended b) {
     using namespace software_extended_internal;
-    if (InWindow(a.signAndExponent_, a.significand_, b.signAndExponent_, b.significand_)) {
-      return SoftwareExtended(QuotientInWindow(a.signAndExponent_, a.significand_, b.signAndExponent_, b.significand_));
-    }
+    if (InWindow(a.parts_, b.parts_)) return SoftwareExtended(QuotientInWindow(a.parts_, b.parts_));
     return GeneralQuotient(a, b);
   }
   friend constexpr SoftwareExtended operator-(SoftwareExtended a) {
-    return FromBits(static_cast<std::uint16_t>(a.signAndExponent_ ^ 0x8000), a.significand_);
+    a.parts_.sign ^= 1;
+    return a;
   }
   friend constexpr SoftwareExtended operator+(SoftwareExtended a) { return a; }
 
@@ -202,7 +198,7 @@ class SoftwareExtended {
   // Each operation the general way, whatever the operands: what the fast
   // paths equal where they apply (and the test that holds them calls).
   static SoftwareExtended GeneralSum(SoftwareExtended a, SoftwareExtended b) { return AddGeneral(a, b, 0); }
-  static SoftwareExtended GeneralDifference(SoftwareExtended a, SoftwareExtended b) { return AddGeneral(a, b, 0x8000); }
+  static SoftwareExtended GeneralDifference(SoftwareExtended a, SoftwareExtended b) { return AddGeneral(a, b, 1); }
   static SoftwareExtended GeneralProduct(SoftwareExtended a, SoftwareExtended b);
   static SoftwareExtended GeneralQuotient(SoftwareExtended a, SoftwareExtended b);
 
@@ -211,13 +207,12 @@ class SoftwareExtended {
   using Wide = software_extended_internal::Wide;
   static constexpr int kLess = 0, kEqual = 1, kGreater = 2, kUnordered = 3;
 
-  explicit constexpr SoftwareExtended(software_extended_internal::Encoding encoding)
-      : significand_(encoding.significand), signAndExponent_(encoding.signAndExponent) {}
+  explicit constexpr SoftwareExtended(software_extended_internal::Parts parts) : parts_(parts) {}
 
-  // Both operands normal: exponent 1 to 0x7FFE and the integer bit set.
+  // Both operands normal: exponent 1 to 0x7FFE, and so (not refused) the
+  // integer bit set.
   static bool BothNormal(SoftwareExtended a, SoftwareExtended b) {
-    const unsigned ea = a.signAndExponent_ & 0x7FFFu, eb = b.signAndExponent_ & 0x7FFFu;
-    return ((ea - 1 < 0x7FFEu) & (eb - 1 < 0x7FFEu) & ((a.significand_ & b.significand_) >> 63)) != 0;
+    return (a.parts_.exponent - 1 < 0x7FFEu) & (b.parts_.exponent - 1 < 0x7FFEu);
   }
 
   // Rounds sign * sig * 2^(exponent - bias - 127), sig's top bit set, to 64
@@ -232,12 +227,12 @@ class SoftwareExtended {
   static SoftwareExtended MultiplyNormalized(unsigned sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb);
   static SoftwareExtended DivideNormalized(unsigned sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb);
 
-  // flip is 0x8000 for a subtraction: b's sign bit turned, not its NaN's.
+  // flip is 1 for a subtraction: b's sign turned, not its NaN's.
   static SoftwareExtended Add(SoftwareExtended a, SoftwareExtended b, unsigned flip) {
     using namespace software_extended_internal;
-    Encoding sum;
-    if (InWindow(a.signAndExponent_, a.significand_, b.signAndExponent_, b.significand_) &&
-        SumInWindow(a.signAndExponent_, a.significand_, b.signAndExponent_ ^ flip, b.significand_, sum)) {
+    Parts sum;
+    if (InWindow(a.parts_, b.parts_) &&
+        SumInWindow(a.parts_, {b.parts_.significand, b.parts_.exponent, b.parts_.sign ^ flip}, sum)) {
       return SoftwareExtended(sum);
     }
     return AddGeneral(a, b, flip);
@@ -250,10 +245,10 @@ class SoftwareExtended {
   // the rest out of line.
   static int Compare(SoftwareExtended a, SoftwareExtended b, bool signaling) {
     if (BothNormal(a, b)) {
-      const unsigned sa = a.signAndExponent_ >> 15, sb = b.signAndExponent_ >> 15;
+      const unsigned sa = a.parts_.sign, sb = b.parts_.sign;
       if (sa != sb) return sa != 0 ? kLess : kGreater;
-      const Wide ma = (static_cast<Wide>(a.signAndExponent_ & 0x7FFF) << 64) | a.significand_;
-      const Wide mb = (static_cast<Wide>(b.signAndExponent_ & 0x7FFF) << 64) | b.significand_;
+      const Wide ma = (static_cast<Wide>(a.parts_.exponent) << 64) | a.parts_.significand;
+      const Wide mb = (static_cast<Wide>(b.parts_.exponent) << 64) | b.parts_.significand;
       if (ma == mb) return kEqual;
       return (ma < mb) != (sa != 0) ? kLess : kGreater;
     }
@@ -261,13 +256,15 @@ class SoftwareExtended {
   }
   static int CompareEdge(SoftwareExtended a, SoftwareExtended b, bool signaling);
 
-  std::uint64_t significand_ = 0;
-  std::uint16_t signAndExponent_ = 0;
+  software_extended_internal::Parts parts_ = {0, 0, 0};
+
+  friend constexpr SoftwareExtended Abs(SoftwareExtended value);
 };
 
 // The sign bit cleared, whatever the value.
 constexpr SoftwareExtended Abs(SoftwareExtended value) {
-  return SoftwareExtended::FromBits(static_cast<std::uint16_t>(value.SignAndExponent() & 0x7FFF), value.Significand());
+  value.parts_.sign = 0;
+  return value;
 }
 
 // The largest whole number not above the value; -0 stays -0, a negative
@@ -276,7 +273,14 @@ constexpr SoftwareExtended Abs(SoftwareExtended value) {
 SoftwareExtended Floor(SoftwareExtended value);
 
 // The flags among `mask` raised since they were last cleared.
-inline int SoftwareFlagsRaised(int mask) { return software_extended_internal::tFlags & mask; }
-inline void ClearSoftwareFlags(int mask) { software_extended_internal::tFlags &= ~mask; }
+inline int SoftwareFlagsRaised(int mask) {
+  using namespace software_extended_internal;
+  return (tFlags | (tRoundedAway != 0 ? kSoftwareInexact : 0)) & mask;
+}
+inline void ClearSoftwareFlags(int mask) {
+  using namespace software_extended_internal;
+  tFlags &= ~mask;
+  if ((mask & kSoftwareInexact) != 0) tRoundedAway = 0;
+}
 // Raises flags as an operation would (for code that detects a fault itself).
 inline void RaiseSoftwareFlags(int mask) { software_extended_internal::tFlags |= mask & kSoftwareAllFlags; }

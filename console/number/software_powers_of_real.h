@@ -20,19 +20,14 @@ inline SoftwarePowers PowersOfNormalReal(std::uint32_t bits) {
   using namespace software_extended_internal;
   const unsigned biased = (bits >> 23) & 0xFF;
   const std::uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;  // the base is m * 2^(biased - 150)
-  const unsigned baseExponent = ((bits >> 16) & 0x8000u) | (biased + kBias - 127);
-  const std::uint64_t baseSignificand = m << 40;
+  const Parts base = {m << 40, biased + kBias - 127, bits >> 31};
   // m^2 lies from 2^46 to below 2^48: top is 1 when it has 48 bits. Its
   // leading bit is then 2^(2 biased - 254 + top) of the square.
   const std::uint64_t mm = m * m;
   const unsigned top = static_cast<unsigned>(mm >> 47);
-  const std::uint64_t squareSignificand = mm << (17 - top);
-  const auto squareExponent = static_cast<unsigned>(static_cast<int>(kBias) + 2 * static_cast<int>(biased) - 254 +
-                                                    static_cast<int>(top));
+  const Parts square = {mm << (17 - top), kBias + 2 * biased - 254 + top, 0};
   // A Real's powers lie within 2^±510: well inside the window.
-  const Encoding fourth = ProductInWindow(squareExponent, squareSignificand, squareExponent, squareSignificand);
-  const Encoding third = ProductInWindow(squareExponent, squareSignificand, baseExponent, baseSignificand);
-  return {SoftwareExtended::FromBits(fourth.signAndExponent, fourth.significand),
-          SoftwareExtended::FromBits(third.signAndExponent, third.significand),
-          SoftwareExtended::FromBits(static_cast<std::uint16_t>(squareExponent), squareSignificand)};
+  const Parts fourth = ProductInWindow(square, square);
+  const Parts third = ProductInWindow(square, base);
+  return {SoftwareExtended::FromParts(fourth), SoftwareExtended::FromParts(third), SoftwareExtended::FromParts(square)};
 }

@@ -9,8 +9,8 @@
 
 namespace software_extended_internal {
 
-inline Encoding ProductInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint64_t mb) {
-  const Wide product = static_cast<Wide>(ma) * mb;
+inline Parts ProductInWindow(const Parts& a, const Parts& b) {
+  const Wide product = static_cast<Wide>(a.significand) * b.significand;
   // Two significands with their top bits set: the product's top bit is
   // bit 127 or bit 126, then brought up one place: the product added to
   // itself under a mask, no branch on a bit that is either as often.
@@ -20,8 +20,7 @@ inline Encoding ProductInWindow(unsigned sea, std::uint64_t ma, unsigned seb, st
   std::uint64_t lo;
   const unsigned carry = __builtin_add_overflow(low, low & twice, &lo);
   const std::uint64_t hi = high + (high & twice) + carry;
-  const int e = static_cast<int>(sea & 0x7FFFu) + static_cast<int>(seb & 0x7FFFu) - kBias + static_cast<int>(top);
-  return RoundInWindow((sea ^ seb) & 0x8000u, e, hi, lo);
+  return RoundInWindow(a.sign ^ b.sign, a.exponent + b.exponent - kBias + top, hi, lo);
 }
 
 }  // namespace software_extended_internal

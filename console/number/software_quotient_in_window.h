@@ -10,7 +10,8 @@
 
 namespace software_extended_internal {
 
-inline Encoding QuotientInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint64_t mb) {
+inline Parts QuotientInWindow(const Parts& a, const Parts& b) {
+  const std::uint64_t ma = a.significand, mb = b.significand;
   // ma / mb lies in (1/2, 2): at or above 1 its leading 1 comes first, and
   // what is left, below mb, is divided on, so that the quotient of the
   // division below fits 64 bits.
@@ -28,8 +29,7 @@ inline Encoding QuotientInWindow(unsigned sea, std::uint64_t ma, unsigned seb, s
     hi = q.quotient;  // above 2^63, since ma >= 2^63 > mb / 2
     lo = (next << 63) | sticky;
   }
-  const int e = static_cast<int>(sea & 0x7FFFu) - static_cast<int>(seb & 0x7FFFu) + kBias - 1 + static_cast<int>(lead);
-  return RoundInWindow((sea ^ seb) & 0x8000u, e, hi, lo);
+  return RoundInWindow(a.sign ^ b.sign, a.exponent - b.exponent + kBias - 1 + lead, hi, lo);
 }
 
 }  // namespace software_extended_internal

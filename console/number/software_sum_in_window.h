@@ -11,16 +11,14 @@
 
 namespace software_extended_internal {
 
-// sea and seb carry the signs the sum adds with (a subtraction's second
-// sign already turned); false where the general sum must do it.
-inline bool SumInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint64_t mb, Encoding& sum) {
+// a and b carry the signs the sum adds with (a subtraction's second sign
+// already turned); false where the general sum must do it.
+inline bool SumInWindow(Parts a, Parts b, Parts& sum) {
   // The larger exponent first. Its sign is the result's but where the
   // exponents are equal and the difference is negative (below).
-  if ((seb & 0x7FFFu) > (sea & 0x7FFFu)) {
-    std::swap(sea, seb);
-    std::swap(ma, mb);
-  }
-  const unsigned ea = sea & 0x7FFFu, distance = ea - (seb & 0x7FFFu);
+  if (b.exponent > a.exponent) std::swap(a, b);
+  const std::uint64_t ma = a.significand, mb = b.significand;
+  const unsigned distance = a.exponent - b.exponent;
   // mb * 2^-distance as a whole word and the word below it: exact up to a
   // distance of 63; further down, what falls below the word kept as a
   // sticky 1 in its last bit, 62 places under the rounding bit, which
@@ -34,8 +32,8 @@ inline bool SumInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint6
     below = distance < 128 ? (mb >> (distance - 64)) | (((mb << (127 - distance)) << 1) != 0 ? 1 : 0) : 1;
   }
   std::uint64_t hi, lo;
-  int e;
-  if (((sea ^ seb) & 0x8000u) == 0) {
+  unsigned e, sign = a.sign;
+  if (a.sign == b.sign) {
     std::uint64_t total;
     const unsigned carry = __builtin_add_overflow(ma, whole, &total);
     if (carry != 0) {
@@ -47,7 +45,7 @@ inline bool SumInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint6
       hi = total;
       lo = below;
     }
-    e = static_cast<int>(ea + carry);
+    e = a.exponent + carry;
   } else if (distance == 0) {
     // Exact: the two significands' difference, the larger one's sign.
     lo = 0;
@@ -55,16 +53,16 @@ inline bool SumInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint6
       hi = ma - mb;
     } else {
       hi = mb - ma;
-      sea = seb;
+      sign = b.sign;
     }
     // An exact cancellation is +0, as in round to nearest.
     if (hi == 0) {
-      sum = {0, 0};
+      sum = {0, 0, 0};
       return true;
     }
     const int shift = std::countl_zero(hi);
     hi <<= shift;
-    e = static_cast<int>(ea) - shift;
+    e = a.exponent - static_cast<unsigned>(shift);
   } else {
     lo = 0 - below;
     hi = ma - whole - (below != 0 ? 1 : 0);
@@ -76,9 +74,9 @@ inline bool SumInWindow(unsigned sea, std::uint64_t ma, unsigned seb, std::uint6
     const int shift = std::countl_zero(hi);
     hi = (hi << shift) | ((lo >> 1) >> (63 - shift));
     lo <<= shift;
-    e = static_cast<int>(ea) - shift;
+    e = a.exponent - static_cast<unsigned>(shift);
   }
-  sum = RoundInWindow(sea & 0x8000u, e, hi, lo);
+  sum = RoundInWindow(sign, e, hi, lo);
   return true;
 }
 

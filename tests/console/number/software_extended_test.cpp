@@ -344,13 +344,28 @@ TEST(SoftwareExtendedFlags, StickyUntilClearedMaskByMaskAndPerThread) {
   RaiseSoftwareFlags(kSoftwareOverflow);
   EXPECT_EQ(SoftwareFlagsRaised(kSoftwareOverflow | kSoftwareInvalid), kSoftwareOverflow);
   int otherThread = -1;
+  // Inexact from a fast path (1/3, 2/3 in the window) and from a general
+  // one (a rounding to float below its normals) is one flag, cleared with
+  // its mask alone.
+  r = one / E(3);
+  EXPECT_EQ(SoftwareFlagsRaised(kSoftwareAllFlags), kSoftwareDivisionByZero | kSoftwareOverflow | kSoftwareInexact);
+  ClearSoftwareFlags(kSoftwareInexact);
+  EXPECT_EQ(SoftwareFlagsRaised(kSoftwareAllFlags), kSoftwareDivisionByZero | kSoftwareOverflow);
+  (void)static_cast<float>(E::FromBits(0x3F00, 0xC000000000000001u));
+  EXPECT_EQ(SoftwareFlagsRaised(kSoftwareInexact | kSoftwareDivisionByZero), kSoftwareInexact | kSoftwareDivisionByZero);
+  ClearSoftwareFlags(kSoftwareInexact | kSoftwareUnderflow);
+  r = r + one;  // 1/3 + 1 drops two bits of 1/3
+  EXPECT_EQ(SoftwareFlagsRaised(kSoftwareInexact), kSoftwareInexact);
   std::thread([&] {
     otherThread = SoftwareFlagsRaised(kSoftwareAllFlags);
     (void)(E(1) / E(0));
+    (void)(E(2) / E(3));
   }).join();
   EXPECT_EQ(otherThread, 0);
-  EXPECT_EQ(SoftwareFlagsRaised(kSoftwareAllFlags), kSoftwareDivisionByZero | kSoftwareOverflow);
+  EXPECT_EQ(SoftwareFlagsRaised(kSoftwareAllFlags), kSoftwareDivisionByZero | kSoftwareOverflow | kSoftwareInexact);
   ClearSoftwareFlags(kSoftwareAllFlags);
+  EXPECT_EQ(SoftwareFlagsRaised(kSoftwareAllFlags), 0);
+  r = one / E(4);  // exact
   EXPECT_EQ(SoftwareFlagsRaised(kSoftwareAllFlags), 0);
 }
 

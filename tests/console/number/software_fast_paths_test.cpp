@@ -2,7 +2,8 @@
 // difference, product and quotient of two operands in the window of
 // software_window.h (and just outside it, where the operators must hand
 // over) give the same bits and flags as GeneralSum, GeneralDifference,
-// GeneralProduct and GeneralQuotient; and the word division of
+// GeneralProduct and GeneralQuotient, a product by a power of two the
+// compiler knows too; and the word division of
 // wide_division.h the same quotient and remainder as the portable one.
 // Runs everywhere: no x87 is needed (software_extended_test.cpp holds
 // both paths to the unit where it computes).
@@ -126,6 +127,46 @@ TEST(SoftwareFastPaths, RandomPairsGiveTheGeneralPathsBitsAndFlags) {
   };
   for (long long i = 0; i < kPairs; ++i) CheckPair(draw(), draw(), failures, first);
   EXPECT_EQ(failures, 0) << failures << " of " << kPairs << " pairs differ:\n" << first;
+}
+
+TEST(SoftwareFastPaths, ProductsByAPowerOfTwoGiveTheGeneralProduct) {
+  // The scaled path on its own, every factor from 2^-64 to 2^64 of either
+  // sign on the structured operands in the window; then through the
+  // operator with factors written as the formulas write them, where an
+  // optimizing compiler knows them and takes that path.
+  using software_extended_internal::InWindow;
+  using software_extended_internal::PartsOfBits;
+  using software_extended_internal::ScaledInWindow;
+  long long failures = 0, checked = 0;
+  std::string first;
+  auto check = [&](E a, E factor, const Outcome& fast, const char* how) {
+    const Outcome general = ::Run([&] { return E::GeneralProduct(a, factor); });
+    ++checked;
+    if (fast == general || ++failures > 10) return;
+    first += Hex(a) + " * " + Hex(factor) + " " + how + ": " + Text(fast) + ", general " + Text(general) + "\n";
+  };
+  for (std::uint16_t ea : kExponents) {
+    for (std::uint64_t ma : kSignificands) {
+      for (std::uint16_t sign : {0x0000, 0x8000}) {
+        const E a = E::FromBits(static_cast<std::uint16_t>(ea | sign), ma);
+        for (int k = -64; k <= 64; ++k) {
+          for (std::uint16_t factorSign : {0x0000, 0x8000}) {
+            const E factor = E::FromBits(static_cast<std::uint16_t>(factorSign | (0x3FFF + k)), 0x8000000000000000u);
+            const auto pa = PartsOfBits(a.SignAndExponent(), a.Significand());
+            const auto pf = PartsOfBits(factor.SignAndExponent(), factor.Significand());
+            if (!InWindow(pa, pf)) continue;
+            check(a, factor, ::Run([&] { return E::FromParts(ScaledInWindow(pa, pf)); }), "scaled");
+          }
+        }
+        check(a, E(4), ::Run([&] { return a * 4; }), "operator");
+        check(a, E(2), ::Run([&] { return a * 2; }), "operator");
+        check(a, E(-8), ::Run([&] { return a * -8; }), "operator");
+        check(a, E(0.5f), ::Run([&] { return a * E(0.5f); }), "operator");
+        check(a, E(3), ::Run([&] { return a * 3; }), "operator");
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0) << failures << " of " << checked << " products differ:\n" << first;
 }
 
 TEST(SoftwareFastPaths, WordDivisionGivesThePortableQuotientAndRemainder) {
