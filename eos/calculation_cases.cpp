@@ -22,9 +22,16 @@ void AbsoluteToGauge(SessionState& s) {
   s.PressureGauge = Check::Store((Load(s.PressureAtm) - 1) * Load(s.AtmospherePsi));
 }
 
+Extended MolarMassTimesVolume(const SessionState& s) { return Load(s.Gas().MolarMass) * Load(s.Volume); }
+
+template <class Check>
+void MassFromMolarVolume(SessionState& s, Extended molarMassTimesVolume) {
+  s.Mass = Check::Store(molarMassTimesVolume / Load(s.MolarVolume));
+}
+
 template <class Check>
 void MassFromMolarVolume(SessionState& s) {
-  s.Mass = Check::Store((Load(s.Gas().MolarMass) * Load(s.Volume)) / Load(s.MolarVolume));
+  MassFromMolarVolume<Check>(s, MolarMassTimesVolume(s));
 }
 
 template <class Check>
@@ -94,6 +101,7 @@ template void AbsoluteConditions<CheckEachStore>(SessionState&);
 template void AbsoluteConditions<CheckAfterRun>(SessionState&);
 template void MassFromMolarVolume<CheckEachStore>(SessionState&);
 template void MassFromMolarVolume<CheckAfterRun>(SessionState&);
+template void MassFromMolarVolume<CheckAfterRun>(SessionState&, Extended);
 template void VolumeFromMolarVolume<CheckEachStore>(SessionState&);
 template void VolumeFromMolarVolume<CheckAfterRun>(SessionState&);
 template void MolarVolumeFromMass<CheckEachStore>(SessionState&);

@@ -39,6 +39,11 @@ template <class Check>
 void MassFromMolarVolume(SessionState& state);
 template <class Check>
 void VolumeFromMolarVolume(SessionState& state);
+// The mass's formula in its parts: the product of the molar mass and the
+// volume, the same for rows that share the volume, then the mass from it.
+Extended MolarMassTimesVolume(const SessionState& state);
+template <class Check>
+void MassFromMolarVolume(SessionState& state, Extended molarMassTimesVolume);
 // Case 2 in its parts: the molar volume from the mass and the volume, then
 // the equation evaluated for the pressure, absolute and gauge.
 template <class Check>

@@ -50,11 +50,12 @@ int ComputeSideBySide(const SessionState& s, SolverObserver& observer, SideBySid
     }
   }
   if (converged) {
-    for (int k = 0; k < rows; ++k) {
-      if (ChoiceNumber(s.CaseNumber) == 1)
-        MassFromMolarVolume<CheckAfterRun>(side.lanes[k]);
-      else
-        VolumeFromMolarVolume<CheckAfterRun>(side.lanes[k]);
+    if (ChoiceNumber(s.CaseNumber) == 1) {
+      // The volume is given: one product for every row.
+      const Extended molarMassTimesVolume = MolarMassTimesVolume(first);
+      for (int k = 0; k < rows; ++k) MassFromMolarVolume<CheckAfterRun>(side.lanes[k], molarMassTimesVolume);
+    } else {
+      for (int k = 0; k < rows; ++k) VolumeFromMolarVolume<CheckAfterRun>(side.lanes[k]);
     }
   }
   if (converged && !ArithmeticFaultsPending()) return rows;

@@ -201,11 +201,14 @@ class SoftwareExtended {
   static SoftwareExtended GeneralDifference(SoftwareExtended a, SoftwareExtended b) { return AddGeneral(a, b, 1); }
   static SoftwareExtended GeneralProduct(SoftwareExtended a, SoftwareExtended b);
   static SoftwareExtended GeneralQuotient(SoftwareExtended a, SoftwareExtended b);
+  // The order of a and b: kLess, kEqual, kGreater or kUnordered, with the
+  // flags of an ordered comparison (signaling) or of == and !=.
+  static constexpr int kLess = 0, kEqual = 1, kGreater = 2, kUnordered = 3;
+  static int GeneralOrder(SoftwareExtended a, SoftwareExtended b, bool signaling) { return CompareEdge(a, b, signaling); }
 
  private:
   float FloatOutOfTheNormalRange() const;
   using Wide = software_extended_internal::Wide;
-  static constexpr int kLess = 0, kEqual = 1, kGreater = 2, kUnordered = 3;
 
   explicit constexpr SoftwareExtended(software_extended_internal::Parts parts) : parts_(parts) {}
 
@@ -241,8 +244,8 @@ class SoftwareExtended {
   static SoftwareExtended AddEdge(SoftwareExtended a, SoftwareExtended b, unsigned flip);
   static SoftwareExtended MultiplyEdge(SoftwareExtended a, SoftwareExtended b);
   static SoftwareExtended DivideEdge(SoftwareExtended a, SoftwareExtended b);
-  // Two normal values in order of sign, then exponent and significand;
-  // the rest out of line.
+  // Two normal values in order of sign, then exponent and significand,
+  // and a zero against a normal value; the rest out of line.
   static int Compare(SoftwareExtended a, SoftwareExtended b, bool signaling) {
     if (BothNormal(a, b)) {
       const unsigned sa = a.parts_.sign, sb = b.parts_.sign;
@@ -251,6 +254,11 @@ class SoftwareExtended {
       const Wide mb = (static_cast<Wide>(b.parts_.exponent) << 64) | b.parts_.significand;
       if (ma == mb) return kEqual;
       return (ma < mb) != (sa != 0) ? kLess : kGreater;
+    }
+    // A zero against a normal value, as a converged solve's difference
+    // meets its bound: the normal value's sign alone.
+    if ((a.parts_.exponent | a.parts_.significand) == 0 && b.parts_.exponent - 1 < 0x7FFEu) {
+      return b.parts_.sign != 0 ? kGreater : kLess;
     }
     return CompareEdge(a, b, signaling);
   }

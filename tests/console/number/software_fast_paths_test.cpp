@@ -3,7 +3,8 @@
 // software_window.h (and just outside it, where the operators must hand
 // over) give the same bits and flags as GeneralSum, GeneralDifference,
 // GeneralProduct and GeneralQuotient, a product by a power of two the
-// compiler knows too; and the word division of
+// compiler knows too; the comparisons of those operands, and of a zero
+// with them, the general order's; and the word division of
 // wide_division.h the same quotient and remainder as the portable one.
 // Runs everywhere: no x87 is needed (software_extended_test.cpp holds
 // both paths to the unit where it computes).
@@ -36,6 +37,38 @@ std::string Text(const Outcome& outcome) {
   return Hex(E::FromBits(outcome.signAndExponent, outcome.significand)) + flags;
 }
 
+// The six comparisons against the general order of the pair, results and
+// flags.
+void CheckOrder(E a, E b, long long& failures, std::string& first) {
+  ClearSoftwareFlags(kSoftwareAllFlags);
+  const int quiet = E::GeneralOrder(a, b, false), quietFlags = SoftwareFlagsRaised(kSoftwareAllFlags);
+  ClearSoftwareFlags(kSoftwareAllFlags);
+  const int ordered = E::GeneralOrder(a, b, true), orderedFlags = SoftwareFlagsRaised(kSoftwareAllFlags);
+  const struct {
+    const char* name;
+    bool (*holds)(E, E);
+    bool expected;
+    int flags;
+  } comparisons[] = {
+      {"==", [](E x, E y) { return x == y; }, quiet == E::kEqual, quietFlags},
+      {"!=", [](E x, E y) { return x != y; }, quiet != E::kEqual, quietFlags},
+      {"<", [](E x, E y) { return x < y; }, ordered == E::kLess, orderedFlags},
+      {"<=", [](E x, E y) { return x <= y; }, ordered == E::kLess || ordered == E::kEqual, orderedFlags},
+      {">", [](E x, E y) { return x > y; }, ordered == E::kGreater, orderedFlags},
+      {">=", [](E x, E y) { return x >= y; }, ordered == E::kGreater || ordered == E::kEqual, orderedFlags},
+  };
+  for (const auto& comparison : comparisons) {
+    ClearSoftwareFlags(kSoftwareAllFlags);
+    const bool holds = comparison.holds(a, b);
+    const int flags = SoftwareFlagsRaised(kSoftwareAllFlags);
+    if (holds == comparison.expected && flags == comparison.flags) continue;
+    if (++failures <= 10) {
+      first += Hex(a) + " " + comparison.name + " " + Hex(b) + ": operator " + (holds ? "true" : "false") + ", general " +
+               (comparison.expected ? "true" : "false") + "\n";
+    }
+  }
+}
+
 // Every operator against its general path on one pair; the differences
 // described into `failures`, the first few kept.
 void CheckPair(E a, E b, long long& failures, std::string& first) {
@@ -55,6 +88,9 @@ void CheckPair(E a, E b, long long& failures, std::string& first) {
                Text(result.general) + "\n";
     }
   }
+  CheckOrder(a, b, failures, first);
+  CheckOrder(E(0), b, failures, first);
+  CheckOrder(-E(0), b, failures, first);
 }
 
 // The window's edges and a Real's range, with the exponents just outside.
