@@ -24,12 +24,14 @@
 // Negation and Abs change the sign bit alone, NaNs included, and raise
 // nothing.
 //
-// The hot paths are inline: + - * / of two operands in the window of
-// software_window.h (each in a file of its own), the loads of normal
-// floats and doubles, the store of a normal value to a normal float, and
-// the comparisons of normal values. Everything else, zeros, infinities,
-// NaNs, denormals, results out of range, goes to the general paths in
-// software_extended.cpp.
+// A value is held in its parts (software_extended_internal.h), the format's
+// bits formed from them where asked for. The hot paths are inline: + - * /
+// of two operands in the window of software_window.h (each in a file of
+// its own, a product by a power of two the compiler knows among them), the
+// loads of normal floats and doubles, the store of a normal value to a
+// normal float, and the comparisons of normal values and of a zero with
+// one. Everything else, zeros, infinities, NaNs, denormals, results out of
+// range, goes to the general paths in software_extended.cpp.
 #include <bit>
 #include <concepts>
 #include <cstdint>
@@ -60,7 +62,8 @@ constexpr Parts LoadNarrow(Bits bits) {
   if (static_cast<unsigned>(exponent - 1) < static_cast<unsigned>(kExponentMask - 1)) {
     // A normal value, the one the formulas load: the fraction right below
     // the integer bit, the exponent's own bits shifted out above it.
-    return PartsOfBits(static_cast<std::uint16_t>(sign | (exponent - kNarrowBias + kBias)), kIntegerBit | (static_cast<std::uint64_t>(bits) << (63 - kFractionBits)));
+    return PartsOfBits(static_cast<std::uint16_t>(sign | (exponent - kNarrowBias + kBias)),
+                       kIntegerBit | (static_cast<std::uint64_t>(bits) << (63 - kFractionBits)));
   }
   const std::uint64_t fraction = static_cast<std::uint64_t>(bits) & ((std::uint64_t{1} << kFractionBits) - 1);
   // The fraction's bits right below the integer bit.
