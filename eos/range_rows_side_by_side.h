@@ -8,7 +8,11 @@
 // and place, a solve given up) and every session variable the same. Where
 // a row of the group faults or its solve ends otherwise than converged,
 // the group gives way, flags cleared and session untouched, and its rows
-// go one at a time, which then reports the fault or the end.
+// go one at a time, which then reports the fault or the end. What the
+// rows share (the gas's products in the coefficients, the absolute
+// pressure, the mass's product of molar mass and volume) is formed once
+// for the group: the same formulas on the same values, so the same
+// results, and the same flags raised (they are sticky).
 //
 // Held by tests/eos/range_table_differential_test.cpp (chosen tables, among
 // them a group given up at the iteration bound and one converging at it,
