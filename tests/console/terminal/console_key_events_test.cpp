@@ -7,22 +7,13 @@
 #include <vector>
 
 #include "console/terminal/key_decoder.h"
+#include "tests/console/terminal/keys_text.h"
 
 namespace {
 
 using namespace console_key;
 
 constexpr Key kUnknown = ExtendedKey(scan::kUnknown);
-
-std::string Show(const std::vector<Key>& keys) {
-  std::string text;
-  for (const Key& key : keys) {
-    char one[24];
-    std::snprintf(one, sizeof one, "(%02X,%02X)", key.character, key.scanCode);
-    text += one;
-  }
-  return text.empty() ? "(none)" : text;
-}
 
 // What the key decoder makes of a terminal's bytes for the same key: the
 // keys the line editor gets on Linux (before Caps Lock's inversion, which

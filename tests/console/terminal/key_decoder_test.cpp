@@ -18,22 +18,13 @@
 #include "console/output/presenter.h"
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_terminfo.h"
+#include "tests/console/terminal/keys_text.h"
 
 namespace {
 
 constexpr Key Plain(std::uint8_t character) { return Key{character, 0}; }
 constexpr Key kUnknown = ExtendedKey(scan::kUnknown);
 constexpr Key kEscKey = Plain(27);
-
-std::string Show(const std::vector<Key>& keys) {
-  std::string text;
-  for (const Key& key : keys) {
-    char one[24];
-    std::snprintf(one, sizeof one, "(%02X,%02X)", key.character, key.scanCode);
-    text += one;
-  }
-  return text.empty() ? "(none)" : text;
-}
 
 std::string ShowBytes(const std::string& bytes) {
   std::string text;
