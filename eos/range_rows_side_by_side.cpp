@@ -15,18 +15,16 @@ int ComputeSideBySide(const SessionState& s, SolverObserver& observer, SideBySid
   // The rows differ in their temperature alone: what follows from the
   // gas and the given pressure is formed once, by the same formulas, for
   // all of them.
+  for (int k = 0; k < rows; ++k) {
+    side.lanes[k].Reals() = s.Reals();
+    side.lanes[k].Temperature = temperature[k];
+  }
   SessionState& first = side.lanes[0];
-  first.Reals() = s.Reals();
-  first.Temperature = temperature[0];
   GaugeToAbsolute<CheckAfterRun>(first);
   const GasTerms terms = GasTermsOf(first);
   for (int k = 0; k < rows; ++k) {
     SessionState& lane = side.lanes[k];
-    if (k != 0) {
-      lane.Reals() = s.Reals();
-      lane.Temperature = temperature[k];
-      lane.PressureAtm = first.PressureAtm;
-    }
+    lane.PressureAtm = first.PressureAtm;
     FahrenheitToKelvin<CheckAfterRun>(lane);
     StartMolarVolume<CheckAfterRun>(lane, terms);
   }
